@@ -1,0 +1,217 @@
+#pragma once
+
+/// \file
+/// Properties: objects that are the value they hold, with reads and writes made through their
+/// own `get`, `set` and value assignment routed through a replaceable getter-setter ("GS").
+///
+///     property::Property<std::string> name("Fred");
+///     name.size();              // 4: a string property is a string
+///     name = std::string("George");  // GS::set, then returns a copy of the stored value
+///     std::string& raw = name;  // aliases the storage; writes through it bypass GS
+///
+/// Class types are held by inheritance (the property derives from GS, which derives from T);
+/// arithmetic and enumeration types, which cannot be derived from, are held by value in a
+/// primitive getter-setter.
+
+#include <iosfwd>
+#include <type_traits>
+#include <utility>
+
+#include "property/detail/traits.hpp"
+
+namespace property {
+
+/// The default getter-setter for a class type `T`: it is a `T` and copies on every read and write.
+template <class T>
+class DefaultGS : public detail::derivable_base_t<T> {
+    static_assert(detail::is_derivable_v<T>,
+                  "DefaultGS<T> derives from T, so T must be a non-final, non-const class; "
+                  "arithmetic and enumeration types use PrimitiveGS<T>, which Property<T> selects "
+                  "by default");
+
+public:
+    /// Default-constructs the `T` it is.
+    constexpr DefaultGS() = default;
+
+    /// Returns a copy of the stored value (runs `T`'s copy constructor once).
+    constexpr T get() const noexcept(std::is_nothrow_copy_constructible_v<T>) {
+        return static_cast<const T&>(*this);
+    }
+
+    /// Copy-assigns `v` to the stored value.
+    constexpr void set(const T& v) noexcept(std::is_nothrow_copy_assignable_v<T>) {
+        static_cast<T&>(*this) = v;
+    }
+
+    /// Move-assigns `v` to the stored value: no copy of `T` is made.
+    constexpr void set(T&& v) noexcept(std::is_nothrow_move_assignable_v<T>) {
+        static_cast<T&>(*this) = std::move(v);
+    }
+};
+
+/// The default getter-setter for an arithmetic or enumeration type `T`: holds the value as its
+/// only data member. A default-constructed one holds `T{}` (zero), so no read is ever undefined.
+template <class T>
+class PrimitiveGS {
+    static_assert(detail::is_primitive_v<T> && !detail::is_cv_v<T>,
+                  "PrimitiveGS<T> holds an arithmetic or enumeration type; class types use "
+                  "DefaultGS<T>, which Property<T> selects by default");
+    using Stored = std::conditional_t<detail::is_primitive_v<T>, T, int>;
+
+public:
+    /// Holds zero.
+    constexpr PrimitiveGS() noexcept = default;
+
+    /// Returns a copy of the value.
+    [[nodiscard]] constexpr T get() const noexcept { return value; }
+
+    /// Stores `v`.
+    constexpr void set(T v) noexcept { value = v; }
+
+private:
+    Stored value{};
+};
+
+/// The getter-setter `Property<T>` uses when none is named: `DefaultGS<T>` for class types,
+/// `PrimitiveGS<T>` for arithmetic and enumeration types.
+template <class T>
+using default_gs_t =
+    std::conditional_t<detail::is_primitive_v<T>, PrimitiveGS<T>, DefaultGS<T>>;
+
+/// A value of type `T` whose `get`, `set` and value assignment go through the getter-setter `GS`.
+///
+/// For a class type `T`, the property derives (through `GS`) from `T`: it offers every public
+/// operation of `T` and binds to `T&`. For an arithmetic or enumeration type, `GS` holds the value
+/// and the property converts to a copy of it.
+///
+/// Writes that go through `GS::set`: the constructor from a value, `set` and value assignment.
+/// Writes that do not: copy assignment from another property, and anything done through the
+/// inherited operations of `T` or a `T&` bound to the property.
+template <class T, class GS = default_gs_t<T>>
+class Property : public detail::checked_gs_t<T, GS> {
+    // Property adds no member names of its own beyond constructors, assignment and conversion,
+    // so every public name of T stays visible through it.
+    using AssignResult = detail::assign_result_t<T, Property>;
+
+public:
+    /// Default-constructs `GS` (and so the value).
+    constexpr Property() = default;
+
+    /// Default-constructs `GS`, then stores `v` through `GS::set`.
+    constexpr Property(const T& v) noexcept(detail::nothrow_construct_v<GS, const T&>) {
+        this->set(v);
+    }
+
+    /// Default-constructs `GS`, then moves `v` in through `GS::set(T&&)` where `GS` offers it.
+    constexpr Property(T&& v) noexcept(detail::nothrow_construct_v<GS, T&&>) {
+        this->set(std::move(v));
+    }
+
+    /// Stores `v` through `GS::set`. Returns a copy of the stored value (`get()`) for class types
+    /// and the property itself for primitive types.
+    constexpr AssignResult operator=(const T& v) noexcept(
+        detail::nothrow_assign_v<T, GS, const T&>) {
+        this->set(v);
+        if constexpr (std::is_class_v<T>) {
+            return this->get();
+        } else {
+            return *this;
+        }
+    }
+
+    /// Moves `v` in through `GS::set(T&&)` where `GS` offers it; returns as the copy assignment.
+    constexpr AssignResult operator=(T&& v) noexcept(detail::nothrow_assign_v<T, GS, T&&>) {
+        this->set(std::move(v));
+        if constexpr (std::is_class_v<T>) {
+            return this->get();
+        } else {
+            return *this;
+        }
+    }
+
+    /// Primitive types: returns a copy of the value; there is no conversion to `T&`.
+    constexpr operator detail::conversion_t<T>() const
+        noexcept(detail::nothrow_const_get<GS>::value) {
+        return this->get();
+    }
+
+    /// As above, for a getter-setter whose `get()` is not a const member.
+    constexpr operator detail::conversion_t<T>() noexcept(detail::nothrow_get<GS>::value) {
+        return this->get();
+    }
+};
+
+// References, pointers, arrays and functions cannot be a property's value type. Each gets a
+// specialisation whose only content is the diagnostic, so misuse reads as one line.
+
+template <class T, class GS>
+class Property<T&, GS> {
+    static_assert(detail::always_false_v<T>,
+                  "Property<T&>: T must not be a reference; a property holds its value, so name "
+                  "the value type itself");
+};
+
+template <class T, class GS>
+class Property<T&&, GS> {
+    static_assert(detail::always_false_v<T>,
+                  "Property<T&&>: T must not be a reference; a property holds its value, so name "
+                  "the value type itself");
+};
+
+template <class T, class GS>
+class Property<T*, GS> {
+    static_assert(detail::always_false_v<T>,
+                  "Property<T*>: T must be a class, arithmetic or enumeration type, not a raw "
+                  "pointer; use a smart pointer (std::unique_ptr, std::shared_ptr) or Box<T*>");
+};
+
+template <class T, class GS>
+class Property<T[], GS> {
+    static_assert(detail::always_false_v<T>,
+                  "Property<T[]>: T must be a class, arithmetic or enumeration type, not an "
+                  "array; use std::vector or std::array");
+};
+
+template <class T, std::size_t N, class GS>
+class Property<T[N], GS> {
+    static_assert(detail::always_false_v<T>,
+                  "Property<T[N]>: T must be a class, arithmetic or enumeration type, not an "
+                  "array; use std::array<T, N>");
+};
+
+template <class R, class... Args, class GS>
+class Property<R(Args...), GS> {
+    static_assert(detail::always_false_v<R>,
+                  "Property<R(Args...)>: T must be a class, arithmetic or enumeration type, not a "
+                  "function; use std::function or a pointer to function in a Box");
+};
+
+template <class R, class... Args, class GS>
+class Property<R(Args...) noexcept, GS> {
+    static_assert(detail::always_false_v<R>,
+                  "Property<R(Args...)>: T must be a class, arithmetic or enumeration type, not a "
+                  "function; use std::function or a pointer to function in a Box");
+};
+
+/// Writes `p.get()` to `os` with the stream's own insertion for the value (or for what it
+/// converts to: a `Property<Box<int>>` writes an `int`). Returns `os`. Takes part in overload
+/// resolution only where the value can be copied out and written.
+template <class CharT, class Traits, class T, class GS,
+          std::enable_if_t<detail::is_writable_v<std::basic_ostream<CharT, Traits>, const GS, T>,
+                           int> = 0>
+std::basic_ostream<CharT, Traits>& operator<<(std::basic_ostream<CharT, Traits>& os,
+                                              const Property<T, GS>& p) {
+    return os << p.get();
+}
+
+/// As above, for a getter-setter whose `get()` is not a const member.
+template <class CharT, class Traits, class T, class GS,
+          std::enable_if_t<!detail::has_const_get_v<GS> &&
+                               detail::is_writable_v<std::basic_ostream<CharT, Traits>, GS, T>,
+                           int> = 0>
+std::basic_ostream<CharT, Traits>& operator<<(std::basic_ostream<CharT, Traits>& os,
+                                              Property<T, GS>& p) {
+    return os << p.get();
+}
+
+}  // namespace property

@@ -1,0 +1,61 @@
+#pragma once
+
+/// \file
+/// `UpperCaseGS<T>`: a getter-setter for strings that stores every value it is given with the
+/// ASCII letters a to z in capitals.
+///
+///     property::Property<std::string, property::UpperCaseGS<std::string>> name;
+///     name = std::string("TR's name");  // stores "TR'S NAME"
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "property/detail/ascii.hpp"
+#include "property/detail/traits.hpp"
+
+namespace property {
+
+namespace detail {
+template <class T>
+struct is_basic_string : std::false_type {};
+template <class CharT, class Traits, class Alloc>
+struct is_basic_string<std::basic_string<CharT, Traits, Alloc>> : std::true_type {};
+}  // namespace detail
+
+/// A getter-setter for a `std::basic_string` type `T` that upper-cases on every write made
+/// through `set` (and so through a property's constructor from a value and value assignment).
+/// Only the 26 ASCII letters change; every other code unit, bytes above 127 and NUL included,
+/// is stored as given, whatever the current locale. The text passed in is not modified.
+template <class T>
+class UpperCaseGS : public std::conditional_t<detail::is_basic_string<T>::value, T, detail::Rejected> {
+    static_assert(detail::is_basic_string<T>::value,
+                  "UpperCaseGS<T> stores text: T must be a std::basic_string (std::string, "
+                  "std::wstring, std::u16string, std::u32string or std::u8string)");
+
+public:
+    /// Holds an empty string.
+    UpperCaseGS() = default;
+
+    /// Returns a copy of the stored text.
+    T get() const { return static_cast<const T&>(*this); }
+
+    /// Stores `v` upper-cased; `v` itself is unchanged.
+    void set(const T& v) {
+        T& stored = *this;
+        stored = v;  // reuses the stored capacity; a self-assignment is a no-op
+        detail::asciiUpperInPlace(stored.data(), stored.size());
+    }
+
+    /// Upper-cases `v` in place and moves it in: no second buffer is made.
+    void set(T&& v) noexcept(std::is_nothrow_move_assignable_v<T>) {
+        detail::asciiUpperInPlace(v.data(), v.size());
+        T& stored = *this;
+        if (std::addressof(v) != std::addressof(stored)) {
+            stored = std::move(v);
+        }
+    }
+};
+
+}  // namespace property
