@@ -12,7 +12,9 @@ const std::function<void(std::size_t)> emitNewlines = [](std::size_t n) {
     }
 };
 
-Widget::Widget() { std::cout << "\n  creating Widget"; }
+Widget::Widget() {
+    std::cout << "\n  creating Widget";
+}
 
 // NOLINTNEXTLINE(bugprone-copy-constructor-init): name is copied by assignment, after the message
 Widget::Widget(const Widget& other) {

@@ -73,7 +73,9 @@ struct Route {
     const char* expectedValue;
 };
 
-void PrintTo(const Route& route, std::ostream* os) { *os << route.operation; }
+void PrintTo(const Route& route, std::ostream* os) {
+    *os << route.operation;
+}
 
 class ClassPropertyRouting : public ::testing::TestWithParam<Route> {};
 
@@ -114,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                   alias = "aliased";
               },
               0, "aliased"},
-        Route{"inherited operation",
-              [](CountedString& p, CountedString&) { p.append("appended"); }, 0, "appended"}),
+        Route{"inherited operation", [](CountedString& p, CountedString&) { p.append("appended"); },
+              0, "appended"}),
     [](const auto& test) {
         std::string name = test.param.operation;
         for (char& c : name) {
@@ -151,7 +153,8 @@ TEST(ClassProperty, SharedPointerPropertyAnswersArrowAndDereference) {
     (*p).push_back("through dereference");
     const auto copy = p.get();
     copy->push_back("through a copy");
-    EXPECT_EQ(*p, (std::vector<std::string>{"through arrow", "through dereference", "through a copy"}));
+    EXPECT_EQ(*p,
+              (std::vector<std::string>{"through arrow", "through dereference", "through a copy"}));
     EXPECT_EQ(p.use_count(), 2);
 }
 
@@ -207,7 +210,8 @@ struct ExhaustibleAllocator {
     using value_type = T;
     ExhaustibleAllocator() = default;
     template <class U>
-    ExhaustibleAllocator(const ExhaustibleAllocator<U>&) noexcept {}  // NOLINT(google-explicit-constructor)
+    ExhaustibleAllocator(const ExhaustibleAllocator<U>&) noexcept {
+    }  // NOLINT(google-explicit-constructor)
     T* allocate(std::size_t n) {
         if (Heap::exhausted) {
             throw std::bad_alloc();
@@ -215,8 +219,12 @@ struct ExhaustibleAllocator {
         return std::allocator<T>().allocate(n);
     }
     void deallocate(T* p, std::size_t n) noexcept { std::allocator<T>().deallocate(p, n); }
-    friend bool operator==(const ExhaustibleAllocator&, const ExhaustibleAllocator&) { return true; }
-    friend bool operator!=(const ExhaustibleAllocator&, const ExhaustibleAllocator&) { return false; }
+    friend bool operator==(const ExhaustibleAllocator&, const ExhaustibleAllocator&) {
+        return true;
+    }
+    friend bool operator!=(const ExhaustibleAllocator&, const ExhaustibleAllocator&) {
+        return false;
+    }
 };
 
 using HeapString = std::basic_string<char, std::char_traits<char>, ExhaustibleAllocator<char>>;

@@ -18,7 +18,9 @@ struct Join {
     std::string joined;
 };
 
-void PrintTo(const Join& join, std::ostream* os) { *os << '"' << join.joined << '"'; }
+void PrintTo(const Join& join, std::ostream* os) {
+    *os << '"' << join.joined << '"';
+}
 
 class JoinWithCommas : public ::testing::TestWithParam<Join> {};
 

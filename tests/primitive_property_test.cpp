@@ -73,7 +73,9 @@ struct Formatting {
     const char* text;
 };
 
-void PrintTo(const Formatting& f, std::ostream* os) { *os << f.text; }
+void PrintTo(const Formatting& f, std::ostream* os) {
+    *os << f.text;
+}
 
 class DoubleOutput : public ::testing::TestWithParam<Formatting> {};
 

@@ -28,7 +28,9 @@ struct Casing {
     std::string stored;
 };
 
-void PrintTo(const Casing& casing, std::ostream* os) { *os << '"' << casing.given << '"'; }
+void PrintTo(const Casing& casing, std::ostream* os) {
+    *os << '"' << casing.given << '"';
+}
 
 class UpperCasing : public ::testing::TestWithParam<Casing> {};
 
@@ -71,7 +73,8 @@ TEST(UpperCaseGS, MapsOnlyTheAsciiLettersOfEveryByteWhateverTheLocale) {
         }
     }
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    for (const char* locale : {"C", "C.UTF-8", "en_US.ISO-8859-1", "de_DE.ISO-8859-1", "tr_TR.UTF-8"}) {
+    for (const char* locale :
+         {"C", "C.UTF-8", "en_US.ISO-8859-1", "de_DE.ISO-8859-1", "tr_TR.UTF-8"}) {
         if (std::setlocale(LC_ALL, locale) == nullptr) {
             continue;
         }
@@ -135,7 +138,8 @@ TYPED_TEST(EveryStringType, MapsOnlyTheTwentySixAsciiLetters) {
     // Every code unit up to 0x17F (Latin-1 and Latin Extended-A letters stay as they are), plus
     // the dotless i and the long s, whose standard case mappings leave ASCII.
     for (unsigned u = 0; u < 0x180; ++u) {
-        if (static_cast<unsigned long long>(u) > static_cast<unsigned long long>(std::numeric_limits<C>::max())) {
+        if (static_cast<unsigned long long>(u) >
+            static_cast<unsigned long long>(std::numeric_limits<C>::max())) {
             break;
         }
         const auto c = static_cast<C>(u);

@@ -75,8 +75,7 @@ private:
 /// The getter-setter `Property<T>` uses when none is named: `DefaultGS<T>` for class types,
 /// `PrimitiveGS<T>` for arithmetic and enumeration types.
 template <class T>
-using default_gs_t =
-    std::conditional_t<detail::is_primitive_v<T>, PrimitiveGS<T>, DefaultGS<T>>;
+using default_gs_t = std::conditional_t<detail::is_primitive_v<T>, PrimitiveGS<T>, DefaultGS<T>>;
 
 /// A value of type `T` whose `get`, `set` and value assignment go through the getter-setter `GS`.
 ///

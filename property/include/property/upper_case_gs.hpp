@@ -29,7 +29,8 @@ struct is_basic_string<std::basic_string<CharT, Traits, Alloc>> : std::true_type
 /// Only the 26 ASCII letters change; every other code unit, bytes above 127 and NUL included,
 /// is stored as given, whatever the current locale. The text passed in is not modified.
 template <class T>
-class UpperCaseGS : public std::conditional_t<detail::is_basic_string<T>::value, T, detail::Rejected> {
+class UpperCaseGS
+    : public std::conditional_t<detail::is_basic_string<T>::value, T, detail::Rejected> {
     static_assert(detail::is_basic_string<T>::value,
                   "UpperCaseGS<T> stores text: T must be a std::basic_string (std::string, "
                   "std::wstring, std::u16string, std::u32string or std::u8string)");

@@ -30,8 +30,8 @@ struct has_get<GS, std::void_t<decltype(std::declval<GS&>().get())>> : std::true
 template <class GS, class = void>
 struct has_const_get : std::false_type {};
 template <class GS>
-struct has_const_get<GS, std::void_t<decltype(std::declval<const GS&>().get())>>
-    : std::true_type {};
+struct has_const_get<GS, std::void_t<decltype(std::declval<const GS&>().get())>> : std::true_type {
+};
 
 template <class GS>
 inline constexpr bool has_const_get_v = has_const_get<GS>::value;
@@ -69,7 +69,7 @@ struct nothrow_set<GS, Arg, std::void_t<decltype(std::declval<GS&>().set(std::de
 /// True when constructing a property from an `Arg` (default-construct GS, then set) cannot throw.
 template <class GS, class Arg>
 inline constexpr bool nothrow_construct_v =
-    std::is_nothrow_default_constructible_v<GS> && nothrow_set<GS, Arg>::value;
+    std::is_nothrow_default_constructible_v<GS>&& nothrow_set<GS, Arg>::value;
 
 /// True when a `GS` object (const-qualified for a const read) can hand out a copy of its `T`
 /// and `Stream` can write that copy.
@@ -87,8 +87,8 @@ inline constexpr bool is_writable_v = is_writable<Stream, GS, T>::value;
 /// True when a property's value assignment from an `Arg` cannot throw: class types also copy
 /// the stored value out for the result.
 template <class T, class GS, class Arg>
-inline constexpr bool nothrow_assign_v =
-    nothrow_set<GS, Arg>::value && (!std::is_class_v<T> || nothrow_get<GS>::value);
+inline constexpr bool nothrow_assign_v = nothrow_set<GS, Arg>::value &&
+                                         (!std::is_class_v<T> || nothrow_get<GS>::value);
 
 /// What a property's value assignment returns: a copy of the value for class types, the
 /// property itself for primitive types.
@@ -143,16 +143,19 @@ struct CheckedGS {
 
     // A class-type getter-setter must be the value: it derives publicly from T.
     static constexpr bool derives_ok =
-        holds<!(value_ok && is_class), std::conjunction<std::is_class<GS>, std::is_convertible<GS*, T*>>>;
-    static_assert(derives_ok,
-                  "Property<T, GS>: GS must derive publicly from T (class MyGS : public T { ... }), "
-                  "because a property is its value");
+        holds<!(value_ok && is_class),
+              std::conjunction<std::is_class<GS>, std::is_convertible<GS*, T*>>>;
+    static_assert(
+        derives_ok,
+        "Property<T, GS>: GS must derive publicly from T (class MyGS : public T { ... }), "
+        "because a property is its value");
 
     static constexpr bool get_ok = holds<!(value_ok && derives_ok), get_returns<GS, T>>;
     static_assert(get_ok, "Property<T, GS>: GS must offer get() returning T by value");
 
     static constexpr bool set_ok = holds<!(value_ok && derives_ok && get_ok), has_set<GS, T>>;
-    static_assert(set_ok, "Property<T, GS>: GS must offer set(const T&) (or set(T) for primitives)");
+    static_assert(set_ok,
+                  "Property<T, GS>: GS must offer set(const T&) (or set(T) for primitives)");
 
     static constexpr bool ok = value_ok && derives_ok && get_ok && set_ok;
     using type = std::conditional_t<ok, GS, Rejected>;
