@@ -49,6 +49,11 @@ public:
     }
 };
 
+namespace detail {
+template <class T>
+struct refuses_value<DefaultGS<T>> : std::bool_constant<!is_derivable_v<T>> {};
+}  // namespace detail
+
 /// The default getter-setter for an arithmetic or enumeration type `T`: holds the value as its
 /// only data member. A default-constructed one holds `T{}` (zero), so no read is ever undefined.
 template <class T>
@@ -71,6 +76,11 @@ public:
 private:
     Stored value{};
 };
+
+namespace detail {
+template <class T>
+struct refuses_value<PrimitiveGS<T>> : std::bool_constant<!is_primitive_v<T> || is_cv_v<T>> {};
+}  // namespace detail
 
 /// The getter-setter `Property<T>` uses when none is named: `DefaultGS<T>` for class types,
 /// `PrimitiveGS<T>` for arithmetic and enumeration types.
@@ -138,6 +148,51 @@ public:
     constexpr operator detail::conversion_t<T>() noexcept(detail::nothrow_get<GS>::value) {
         return this->get();
     }
+
+    // Comparisons. A class-type property compares exactly as its stored value would: with another
+    // property of the same type value against value, and with anything else as `T` compares with
+    // it. Each overload exists only where `T`'s own comparison does. They are needed because
+    // `T`'s operator templates would otherwise see the property as an unrelated type (with
+    // std::optional, as the wrong operand). In the templates the property is deduced, never
+    // converted to, so `T`'s own values cannot pose as properties through the constructor from
+    // `T`. Primitive properties compare through their conversion with the built-in operators.
+    // clang-format off
+#define PROPERTY_DETAIL_COMPARISONS(op, Op)                                                       \
+    friend constexpr bool operator op(                                                           \
+        const Property& a, const detail::compared_t<detail::Op, T, Property, 0>& b)              \
+        noexcept(std::is_nothrow_invocable_v<detail::Op, const T&, const T&>) {                  \
+        return static_cast<const T&>(a) op static_cast<const T&>(b);                             \
+    }                                                                                            \
+    friend constexpr bool operator op(                                                           \
+        const Property& a, const detail::compared_t<detail::Op, T, T, 1>& b)                     \
+        noexcept(std::is_nothrow_invocable_v<detail::Op, const T&, const T&>) {                  \
+        return static_cast<const T&>(a) op b;                                                    \
+    }                                                                                            \
+    friend constexpr bool operator op(                                                           \
+        const detail::compared_t<detail::Op, T, T, 1>& a, const Property& b)                     \
+        noexcept(std::is_nothrow_invocable_v<detail::Op, const T&, const T&>) {                  \
+        return a op static_cast<const T&>(b);                                                    \
+    }                                                                                            \
+    template <class P, class U, std::enable_if_t<std::is_same_v<P, Property>, int> = 0>         \
+    friend constexpr auto operator op(const P& a, const U& b)                                    \
+        noexcept(noexcept(std::declval<detail::stored_ref_t<T, U>>() op b))                      \
+        -> decltype(std::declval<detail::stored_ref_t<T, U>>() op b) {                           \
+        return static_cast<const T&>(a) op b;                                                    \
+    }                                                                                            \
+    template <class U, class P, std::enable_if_t<std::is_same_v<P, Property>, int> = 0>         \
+    friend constexpr auto operator op(const U& a, const P& b)                                    \
+        noexcept(noexcept(a op std::declval<detail::stored_ref_t<T, U>>()))                      \
+        -> decltype(a op std::declval<detail::stored_ref_t<T, U>>()) {                           \
+        return a op static_cast<const T&>(b);                                                    \
+    }
+    PROPERTY_DETAIL_COMPARISONS(==, Equal)
+    PROPERTY_DETAIL_COMPARISONS(!=, NotEqual)
+    PROPERTY_DETAIL_COMPARISONS(<, Less)
+    PROPERTY_DETAIL_COMPARISONS(<=, LessEqual)
+    PROPERTY_DETAIL_COMPARISONS(>, Greater)
+    PROPERTY_DETAIL_COMPARISONS(>=, GreaterEqual)
+#undef PROPERTY_DETAIL_COMPARISONS
+    // clang-format on
 };
 
 // References, pointers, arrays and functions cannot be a property's value type. Each gets a

@@ -59,4 +59,9 @@ public:
     }
 };
 
+namespace detail {
+template <class T>
+struct refuses_value<UpperCaseGS<T>> : std::bool_constant<!is_basic_string<T>::value> {};
+}  // namespace detail
+
 }  // namespace property

@@ -103,6 +103,46 @@ struct NoConversion {
 template <class T>
 using conversion_t = std::conditional_t<is_primitive_v<T>, T, NoConversion>;
 
+// --- comparisons of class-type properties ---------------------------------------------------
+
+/// Function objects for the six comparisons, so one trait can ask whether each one applies.
+#define PROPERTY_DETAIL_COMPARISON_TAG(Name, op)                                           \
+    struct Name {                                                                          \
+        template <class A, class B>                                                        \
+        constexpr auto operator()(const A& a, const B& b) const noexcept(noexcept(a op b)) \
+            -> decltype(a op b) {                                                          \
+            return a op b;                                                                 \
+        }                                                                                  \
+    };
+PROPERTY_DETAIL_COMPARISON_TAG(Equal, ==)
+PROPERTY_DETAIL_COMPARISON_TAG(NotEqual, !=)
+PROPERTY_DETAIL_COMPARISON_TAG(Less, <)
+PROPERTY_DETAIL_COMPARISON_TAG(LessEqual, <=)
+PROPERTY_DETAIL_COMPARISON_TAG(Greater, >)
+PROPERTY_DETAIL_COMPARISON_TAG(GreaterEqual, >=)
+#undef PROPERTY_DETAIL_COMPARISON_TAG
+
+/// True when two `T` values compare with `Op` to something that converts to bool.
+template <class Op, class T>
+inline constexpr bool is_comparable_v =
+    std::is_class_v<T>&& std::is_invocable_r_v<bool, Op, const T&, const T&>;
+
+/// A type no argument converts to: an operand type that takes an operator out of overload
+/// resolution. `N` keeps the disabled overloads of one operator distinct.
+template <int N>
+struct Unreachable {
+    Unreachable() = delete;
+};
+
+/// The operand type of a non-template comparison of a class-type property: `Operand` where
+/// `T` supports `Op`, otherwise a type nothing converts to.
+template <class Op, class T, class Operand, int N>
+using compared_t = std::conditional_t<is_comparable_v<Op, T>, Operand, Unreachable<N>>;
+
+/// `const T&` for a class type `T`; depends on `U` so that it is checked only on use.
+template <class T, class U>
+using stored_ref_t = std::enable_if_t<std::is_class_v<T> && !always_false_v<U>, const T&>;
+
 /// The base a getter-setter derived from a class type `T` uses: `T` itself when it can be
 /// derived from, `Rejected` after `Owner`'s static_assert has explained why not.
 template <class T>
@@ -110,6 +150,11 @@ inline constexpr bool is_derivable_v = std::is_class_v<T> && !std::is_final_v<T>
 
 template <class T>
 using derivable_base_t = std::conditional_t<is_derivable_v<T>, T, Rejected>;
+
+/// True for a library getter-setter instantiated with a value type it does not take; each
+/// such getter-setter specialises this next to its own static_assert.
+template <class GS>
+struct refuses_value : std::false_type {};
 
 /// Checks a property's value type and getter-setter in order and yields the property's base:
 /// `GS` when every check holds, `Rejected` after the first failing check has spoken. Each
@@ -141,24 +186,29 @@ struct CheckedGS {
     template <bool Skip, class Check>
     static constexpr bool holds = std::disjunction_v<std::bool_constant<Skip>, Check>;
 
+    // A library getter-setter that refuses its own T (DefaultGS<int>) says why itself when it
+    // is instantiated as the base below; nothing more is checked here.
+    static constexpr bool gs_diagnosed = value_ok && refuses_value<GS>::value;
+    static constexpr bool check_gs = value_ok && !gs_diagnosed;
+
     // A class-type getter-setter must be the value: it derives publicly from T.
     static constexpr bool derives_ok =
-        holds<!(value_ok && is_class),
+        holds<!(check_gs && is_class),
               std::conjunction<std::is_class<GS>, std::is_convertible<GS*, T*>>>;
     static_assert(
         derives_ok,
         "Property<T, GS>: GS must derive publicly from T (class MyGS : public T { ... }), "
         "because a property is its value");
 
-    static constexpr bool get_ok = holds<!(value_ok && derives_ok), get_returns<GS, T>>;
+    static constexpr bool get_ok = holds<!(check_gs && derives_ok), get_returns<GS, T>>;
     static_assert(get_ok, "Property<T, GS>: GS must offer get() returning T by value");
 
-    static constexpr bool set_ok = holds<!(value_ok && derives_ok && get_ok), has_set<GS, T>>;
+    static constexpr bool set_ok = holds<!(check_gs && derives_ok && get_ok), has_set<GS, T>>;
     static_assert(set_ok,
                   "Property<T, GS>: GS must offer set(const T&) (or set(T) for primitives)");
 
-    static constexpr bool ok = value_ok && derives_ok && get_ok && set_ok;
-    using type = std::conditional_t<ok, GS, Rejected>;
+    static constexpr bool ok = check_gs && derives_ok && get_ok && set_ok;
+    using type = std::conditional_t<ok || gs_diagnosed, GS, Rejected>;
 };
 
 template <class T, class GS>

@@ -1,0 +1,4 @@
+// expect: not an array
+#include <property/property.hpp>
+
+property::Property<int[3]> p;

@@ -1,0 +1,4 @@
+// expect: not a function
+#include <property/property.hpp>
+
+property::Property<void(int)> p;

@@ -1,0 +1,5 @@
+// expect: T must not be a reference
+#include <property/property.hpp>
+
+int value = 0;
+property::Property<int&> p;
