@@ -76,6 +76,12 @@ TEST(Widget, TheHolderKeepsItsOwnCopy) {
     EXPECT_EQ(countOf(capture.text(), "copying Widget"), 0);
 }
 
+// Every property the demonstration uses occupies exactly the storage of its value.
+static_assert(sizeof(property::Property<demo::Widget>) == sizeof(demo::Widget));
+static_assert(sizeof(demo::TR) == sizeof(std::string));
+static_assert(sizeof(demo::Test2) ==
+              sizeof(std::vector<std::string>) + sizeof(std::shared_ptr<std::vector<std::string>>));
+
 TEST(Test2, StartsAsTheOnlyOwnerOfAnEmptyVectorSharedByItsCopies) {
     demo::Test2 test2;
     ASSERT_NE(test2.sPtrVecOfStr, nullptr);
