@@ -1,0 +1,62 @@
+#pragma once
+
+/// \file
+/// `AtomicGS<T>`: a getter-setter for arithmetic and enumeration types that holds its value in a
+/// `std::atomic<T>`, so one property can be read and written from many threads:
+///
+///     property::Property<int, property::AtomicGS<int>> progress;
+///     // any thread:
+///     progress = 42;                // an atomic store
+///     int seen = progress;          // an atomic load
+///
+/// Each read and each write is atomic on its own; a read followed by a write (`p = p + 1`) is
+/// not, so two threads doing it at once can lose an update.
+
+#include <atomic>
+#include <type_traits>
+
+#include "property/detail/traits.hpp"
+
+namespace property {
+
+/// Holds a `std::atomic<T>`: `get()` is an atomic load and `set()` an atomic store, both
+/// sequentially consistent. A default-constructed one holds `T{}` (zero). Copying copies a
+/// loaded value; the copy is a new, independent atomic.
+template <class T>
+class AtomicGS {
+    static_assert(!std::is_class_v<T>,
+                  "AtomicGS<T> is for arithmetic and enumeration types: a class-type property "
+                  "is written through its value's own interface (p.append(...), a T& bound to "
+                  "it) as well as through set, and those writes could never be made atomic; "
+                  "guard a class value with a mutex of your own");
+    static_assert(std::is_class_v<T> || (detail::is_primitive_v<T> && !detail::is_cv_v<T>),
+                  "AtomicGS<T>: T must be a plain (not const or volatile) arithmetic or "
+                  "enumeration type");
+    using Stored = std::conditional_t<detail::is_primitive_v<T>, T, int>;
+
+public:
+    /// Holds zero.
+    constexpr AtomicGS() noexcept = default;
+
+    /// Holds a value loaded from `other`.
+    AtomicGS(const AtomicGS& other) noexcept : value(other.get()) {}
+
+    /// Stores a value loaded from `other`. Returns `*this`.
+    AtomicGS& operator=(const AtomicGS& other) noexcept {
+        set(other.get());
+        return *this;
+    }
+
+    ~AtomicGS() = default;
+
+    /// Returns the value, read with an atomic load.
+    [[nodiscard]] T get() const noexcept { return value.load(); }
+
+    /// Stores `v` with an atomic store.
+    void set(T v) noexcept { value.store(v); }
+
+private:
+    std::atomic<Stored> value{Stored{}};
+};
+
+}  // namespace property

@@ -1,0 +1,54 @@
+#pragma once
+
+/// \file
+/// `TransformGS<T, F, Base>`: a getter-setter that stores `F{}(v)` instead of `v` on every write
+/// made through `set`, and so through a property's constructor from a value and value
+/// assignment. Use it to clamp, trim or normalise values as they come in:
+///
+///     struct Clamp0To100 {
+///         constexpr int operator()(int v) const { return v < 0 ? 0 : v > 100 ? 100 : v; }
+///     };
+///     property::Property<int, property::TransformGS<int, Clamp0To100>> percent(150);  // 100
+
+#include <type_traits>
+#include <utility>
+
+#include "property/detail/traits.hpp"
+#include "property/property.hpp"
+
+namespace property {
+
+/// Stores `F{}(v)` on every write through `set`, then hands the result to `Base`, the
+/// getter-setter it builds on (by default the one `Property<T>` would use, so class and
+/// primitive types both work). Reads are `Base`'s. It adds no storage: `F` is made afresh for
+/// each write and never kept.
+///
+/// Writes that bypass `set` (copy assignment from another property, the value's own operations,
+/// a `T&` bound to a class-type property) are not transformed.
+template <class T, class F, class Base = default_gs_t<T>>
+class TransformGS : public Base {
+    static_assert(std::is_default_constructible_v<F>,
+                  "TransformGS<T, F>: F must be a default-constructible callable type, made as "
+                  "F{} on every write: a struct with operator(), or (from C++20) the type of a "
+                  "lambda that captures nothing");
+    static_assert(!std::is_default_constructible_v<F> || std::is_invocable_r_v<T, F, const T&>,
+                  "TransformGS<T, F>: F{}(v) must accept a const T& and return the value to "
+                  "store (something convertible to T)");
+
+public:
+    /// Default-constructs `Base` (and so the value); `F` is not called.
+    constexpr TransformGS() = default;
+
+    /// Stores `F{}(v)` through `Base::set`.
+    constexpr void set(const T& v) noexcept(noexcept(std::declval<Base&>().set(F{}(v)))) {
+        Base::set(F{}(v));
+    }
+
+    /// Stores `F{}(std::move(v))` through `Base::set`, so `F` may take its argument by value and
+    /// work on it in place, and `Base` may move the result in.
+    constexpr void set(T&& v) noexcept(noexcept(std::declval<Base&>().set(F{}(std::move(v))))) {
+        Base::set(F{}(std::move(v)));
+    }
+};
+
+}  // namespace property
