@@ -19,6 +19,11 @@
 
 namespace property {
 
+namespace detail {
+template <class T>
+inline constexpr bool atomic_ok_v = is_primitive_v<T> && !is_cv_v<T>;
+}  // namespace detail
+
 /// Holds a `std::atomic<T>`: `get()` is an atomic load and `set()` an atomic store, both
 /// sequentially consistent. A default-constructed one holds `T{}` (zero). Copying copies a
 /// loaded value; the copy is a new, independent atomic.
@@ -29,7 +34,7 @@ class AtomicGS {
                   "is written through its value's own interface (p.append(...), a T& bound to "
                   "it) as well as through set, and those writes could never be made atomic; "
                   "guard a class value with a mutex of your own");
-    static_assert(std::is_class_v<T> || (detail::is_primitive_v<T> && !detail::is_cv_v<T>),
+    static_assert(std::is_class_v<T> || detail::atomic_ok_v<T>,
                   "AtomicGS<T>: T must be a plain (not const or volatile) arithmetic or "
                   "enumeration type");
     using Stored = std::conditional_t<detail::is_primitive_v<T>, T, int>;
@@ -58,5 +63,10 @@ public:
 private:
     std::atomic<Stored> value{Stored{}};
 };
+
+namespace detail {
+template <class T>
+struct refuses_value<AtomicGS<T>> : std::bool_constant<!atomic_ok_v<T>> {};
+}  // namespace detail
 
 }  // namespace property

@@ -75,6 +75,11 @@ struct is_equality_comparable<
     T, std::void_t<decltype(bool(std::declval<const T&>() == std::declval<const T&>()))>>
     : std::true_type {};
 
+template <class T, NotifyOn When>
+inline constexpr bool notifying_ok_v = std::is_copy_constructible_v<T> &&
+                                       (When != NotifyOn::change ||
+                                        is_equality_comparable<T>::value);
+
 /// Hands out connection ids that are unique in the process, so a handle can never match a
 /// connection of another property.
 inline std::uint64_t nextConnectionId() noexcept {
@@ -316,15 +321,21 @@ public:
     /// `std::bad_alloc`.
     template <class F>
     Connection onChange(F&& observer) {
-        static_assert(std::is_invocable_v<F&, const T&>,
+        constexpr bool callable = std::is_invocable_v<F&, const T&>;
+        static_assert(callable,
                       "NotifyingGS::onChange: the observer must be callable with a const T&");
-        if (!observers) {
-            observers = std::make_shared<List>();
+        if constexpr (callable) {
+            if (!observers) {
+                observers = std::make_shared<List>();
+            }
+            const std::uint64_t id = detail::nextConnectionId();
+            observers->entries.push_back(
+                std::make_unique<typename List::Entry>(typename List::Entry{
+                    id, std::function<void(const T&)>(std::forward<F>(observer))}));
+            return Connection(id);
+        } else {
+            return Connection();
         }
-        const std::uint64_t id = detail::nextConnectionId();
-        observers->entries.push_back(std::unique_ptr<typename List::Entry>(new typename List::Entry{
-            id, std::function<void(const T&)>(std::forward<F>(observer))}));
-        return Connection(id);
     }
 
     /// As `onChange`, and returns a scoped connection that ends the connection when destroyed.
@@ -430,5 +441,11 @@ private:
 
     std::shared_ptr<List> observers;
 };
+
+namespace detail {
+template <class T, class Base, NotifyOn When>
+struct refuses_value<NotifyingGS<T, Base, When>>
+    : std::bool_constant<!notifying_ok_v<T, When> || refuses_value<Base>::value> {};
+}  // namespace detail
 
 }  // namespace property

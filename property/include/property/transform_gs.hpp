@@ -18,6 +18,12 @@
 
 namespace property {
 
+namespace detail {
+template <class T, class F>
+inline constexpr bool transform_ok_v =
+    std::is_default_constructible_v<F>&& std::is_invocable_r_v<T, F, const T&>;
+}  // namespace detail
+
 /// Stores `F{}(v)` on every write through `set`, then hands the result to `Base`, the
 /// getter-setter it builds on (by default the one `Property<T>` would use, so class and
 /// primitive types both work). Reads are `Base`'s. It adds no storage: `F` is made afresh for
@@ -50,5 +56,11 @@ public:
         Base::set(F{}(std::move(v)));
     }
 };
+
+namespace detail {
+template <class T, class F, class Base>
+struct refuses_value<TransformGS<T, F, Base>>
+    : std::bool_constant<!transform_ok_v<T, F> || refuses_value<Base>::value> {};
+}  // namespace detail
 
 }  // namespace property
