@@ -85,9 +85,11 @@ const std::vector<Text>& longTexts() {
     return texts;
 }
 
+/// One way of upper-casing: `upper(from, n, to)` writes the result to `to`, which is either
+/// `from` itself or a disjoint buffer.
 struct Path {
     const char* name;
-    void (*upper)(char*, std::size_t);
+    void (*upper)(const char*, std::size_t, char*);
 };
 
 void PrintTo(const Path& path, std::ostream* os) {
@@ -95,8 +97,16 @@ void PrintTo(const Path& path, std::ostream* os) {
 }
 
 const Path paths[] = {
-    {"EntryPoint", [](char* s, std::size_t n) { property::detail::asciiUpperInPlace(s, n); }},
-    {"PlainLoop", [](char* s, std::size_t n) { property::detail::asciiUpperLoop(s, n); }},
+    {"EntryPoints",
+     [](const char* from, std::size_t n, char* to) {
+         // asciiUpperInPlace where the target is the source, asciiUpperCopy elsewhere.
+         if (from == to) {
+             property::detail::asciiUpperInPlace(to, n);
+         } else {
+             property::detail::asciiUpperCopy(from, n, to);
+         }
+     }},
+    {"PlainLoop", property::detail::asciiUpperLoop<char>},
     {"Words64", property::detail::asciiUpperWords},
 #if defined(PROPERTY_DETAIL_ASCII_SSE2)
     {"Sse2", property::detail::asciiUpperSse2},
@@ -112,14 +122,14 @@ TEST_P(EveryPath, MapsEveryByteValueAsTheCLocaleDoes) {
     }
     // The whole table in one buffer, then each value alone and in every lane of a 16-byte block.
     std::string s = everyByte;
-    GetParam().upper(s.data(), s.size());
+    GetParam().upper(s.data(), s.size(), s.data());
     EXPECT_EQ(s, expectedUpper(everyByte));
     for (int b = 0; b < 256; ++b) {
         for (std::size_t lane = 0; lane < 16; ++lane) {
             std::string block(16, '.');
             block[lane] = static_cast<char>(b);
             const std::string expected = expectedUpper(block);
-            GetParam().upper(block.data(), block.size());
+            GetParam().upper(block.data(), block.size(), block.data());
             ASSERT_EQ(block, expected) << "byte " << b << " in lane " << lane;
         }
     }
@@ -131,25 +141,39 @@ TEST_P(EveryPath, TouchesExactlyTheGivenRangeAtEveryLengthAndOffset) {
     for (std::size_t offset = 0; offset < 16; ++offset) {
         for (std::size_t length = 0; length <= 64; ++length) {
             const std::string original = randomBytes(random, guard + offset + length + guard);
-            std::string buffer = original;
-            GetParam().upper(buffer.data() + guard + offset, length);
+            const std::string upper = expectedUpper(original.substr(guard + offset, length));
 
-            std::string expected = original;
-            expected.replace(guard + offset, length,
-                             expectedUpper(original.substr(guard + offset, length)));
-            ASSERT_EQ(buffer, expected) << "length " << length << " at offset " << offset;
+            std::string inPlace = original;
+            char* range = inPlace.data() + guard + offset;
+            GetParam().upper(range, length, range);
+            ASSERT_EQ(inPlace, std::string(original).replace(guard + offset, length, upper))
+                << "in place, length " << length << " at offset " << offset;
+
+            // Into another buffer, at a different offset from the source's.
+            const std::size_t targetOffset = (offset + 5) % 16;
+            const std::string before = randomBytes(random, guard + targetOffset + length + guard);
+            std::string target = before;
+            GetParam().upper(original.data() + guard + offset, length,
+                             target.data() + guard + targetOffset);
+            ASSERT_EQ(target, std::string(before).replace(guard + targetOffset, length, upper))
+                << "copying, length " << length << " from offset " << offset;
         }
     }
 }
 
 TEST_P(EveryPath, MapsLongRandomTextAsTheCLocaleDoes) {
     for (const Text& text : longTexts()) {
-        std::string s = text.given;
-        GetParam().upper(s.data(), s.size());
-        if (s != text.upper) {
-            // The index of the first wrong byte, not a megabyte of text.
-            const auto wrong = std::mismatch(s.begin(), s.end(), text.upper.begin()).first;
-            FAIL() << "length " << s.size() << ", first wrong byte at " << (wrong - s.begin());
+        std::string inPlace = text.given;
+        GetParam().upper(inPlace.data(), inPlace.size(), inPlace.data());
+        std::string copied(text.given.size(), '\0');
+        GetParam().upper(text.given.data(), text.given.size(), copied.data());
+        for (const std::string* s : {&inPlace, &copied}) {
+            if (*s != text.upper) {
+                // The index of the first wrong byte, not a megabyte of text.
+                const auto wrong = std::mismatch(s->begin(), s->end(), text.upper.begin()).first;
+                FAIL() << (s == &inPlace ? "in place" : "copying") << ", length " << s->size()
+                       << ", first wrong byte at " << (wrong - s->begin());
+            }
         }
     }
 }

@@ -2,9 +2,9 @@
 
 // Internal: the ASCII upper-casing used by UpperCaseGS. Not part of the library's API.
 //
-// The one entry point is asciiUpperInPlace. Single-byte code units take a fast path: SSE2 where
-// the target has it (every x86-64), otherwise eight bytes at a time in a 64-bit word. Both map
-// exactly a to z onto A to Z. Wider code units use the plain loop.
+// The entry points are asciiUpperInPlace and asciiUpperCopy. Single-byte code units take a fast
+// path: SSE2 where the target has it (every x86-64), otherwise eight bytes at a time in a 64-bit
+// word. Both map exactly a to z onto A to Z. Wider code units use the plain loop.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,13 +29,21 @@ constexpr bool isConstantEvaluated() noexcept {
 #endif
 }
 
-/// The plain loop, for any code unit type: one comparison and one subtraction per unit.
+/// Upper-cases one code unit.
 template <class CharT>
-constexpr void asciiUpperLoop(CharT* s, std::size_t n) noexcept {
+constexpr CharT asciiUpper(CharT c) noexcept {
+    return c >= CharT('a') && c <= CharT('z') ? static_cast<CharT>(c - (CharT('a') - CharT('A')))
+                                              : c;
+}
+
+// Each path below writes the upper-case form of `[from, from + n)` to `[to, to + n)`; the two
+// ranges are either the same (upper-casing in place) or disjoint.
+
+/// The plain loop, for any code unit type.
+template <class CharT>
+constexpr void asciiUpperLoop(const CharT* from, std::size_t n, CharT* to) noexcept {
     for (std::size_t i = 0; i < n; ++i) {
-        if (s[i] >= CharT('a') && s[i] <= CharT('z')) {
-            s[i] = static_cast<CharT>(s[i] - (CharT('a') - CharT('A')));
-        }
+        to[i] = asciiUpper(from[i]);
     }
 }
 
@@ -54,26 +62,26 @@ constexpr std::uint64_t asciiUpperWord(std::uint64_t w) noexcept {
     return w ^ (letters >> 2);
 }
 
-inline void asciiUpperWordAt(char* p) noexcept {
+inline void asciiUpperWordAt(const char* from, char* to) noexcept {
     std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
+    std::memcpy(&w, from, sizeof w);
     w = asciiUpperWord(w);
-    std::memcpy(p, &w, sizeof w);
+    std::memcpy(to, &w, sizeof w);
 }
 
 /// Eight bytes at a time; portable. The last, partial word overlaps the one before it, which is
 /// harmless because upper-casing twice is upper-casing once.
-inline void asciiUpperWords(char* s, std::size_t n) noexcept {
+inline void asciiUpperWords(const char* from, std::size_t n, char* to) noexcept {
     if (n < 8) {
-        asciiUpperLoop(s, n);
+        asciiUpperLoop(from, n, to);
         return;
     }
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        asciiUpperWordAt(s + i);
+        asciiUpperWordAt(from + i, to + i);
     }
     if (i < n) {
-        asciiUpperWordAt(s + n - 8);
+        asciiUpperWordAt(from + n - 8, to + n - 8);
     }
 }
 
@@ -86,51 +94,60 @@ inline __m128i asciiUpperBlock(__m128i v) noexcept {
     return _mm_xor_si128(v, _mm_and_si128(letters, _mm_set1_epi8(0x20)));
 }
 
-inline void asciiUpperBlockAt(char* p) noexcept {
-    __m128i* block = reinterpret_cast<__m128i*>(p);
-    _mm_storeu_si128(block, asciiUpperBlock(_mm_loadu_si128(block)));
+inline void asciiUpperBlockAt(const char* from, char* to) noexcept {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), asciiUpperBlock(v));
 }
 
 /// Sixteen bytes at a time with SSE2, four blocks per step; the last, partial block overlaps the
 /// one before it. Fewer than 16 bytes go through the word path.
-inline void asciiUpperSse2(char* s, std::size_t n) noexcept {
+inline void asciiUpperSse2(const char* from, std::size_t n, char* to) noexcept {
     if (n < 16) {
-        asciiUpperWords(s, n);
+        asciiUpperWords(from, n, to);
         return;
     }
     std::size_t i = 0;
     for (; i + 64 <= n; i += 64) {
-        asciiUpperBlockAt(s + i);
-        asciiUpperBlockAt(s + i + 16);
-        asciiUpperBlockAt(s + i + 32);
-        asciiUpperBlockAt(s + i + 48);
+        asciiUpperBlockAt(from + i, to + i);
+        asciiUpperBlockAt(from + i + 16, to + i + 16);
+        asciiUpperBlockAt(from + i + 32, to + i + 32);
+        asciiUpperBlockAt(from + i + 48, to + i + 48);
     }
     for (; i + 16 <= n; i += 16) {
-        asciiUpperBlockAt(s + i);
+        asciiUpperBlockAt(from + i, to + i);
     }
     if (i < n) {
-        asciiUpperBlockAt(s + n - 16);
+        asciiUpperBlockAt(from + n - 16, to + n - 16);
     }
 }
 #endif
+
+/// Writes `[from, from + n)` to `[to, to + n)` with each of the 26 ASCII letters a to z replaced
+/// by its capital and every other code unit unchanged, independent of the locale. The ranges
+/// must be the same or disjoint. One pass: copying and upper-casing cost about one copy.
+template <class CharT>
+constexpr void asciiUpperCopy(const CharT* from, std::size_t n, CharT* to) noexcept {
+    if constexpr (sizeof(CharT) == 1) {
+        if (!isConstantEvaluated()) {
+            // Any object may be accessed through char.
+            const char* source = reinterpret_cast<const char*>(from);
+            char* target = reinterpret_cast<char*>(to);
+#if defined(PROPERTY_DETAIL_ASCII_SSE2)
+            asciiUpperSse2(source, n, target);
+#else
+            asciiUpperWords(source, n, target);
+#endif
+            return;
+        }
+    }
+    asciiUpperLoop(from, n, to);
+}
 
 /// Replaces each of the 26 ASCII letters a to z in `[s, s + n)` by its capital and leaves every
 /// other code unit unchanged, independent of the locale.
 template <class CharT>
 constexpr void asciiUpperInPlace(CharT* s, std::size_t n) noexcept {
-    if constexpr (sizeof(CharT) == 1) {
-        if (!isConstantEvaluated()) {
-            // Any object may be accessed through char.
-            char* bytes = reinterpret_cast<char*>(s);
-#if defined(PROPERTY_DETAIL_ASCII_SSE2)
-            asciiUpperSse2(bytes, n);
-#else
-            asciiUpperWords(bytes, n);
-#endif
-            return;
-        }
-    }
-    asciiUpperLoop(s, n);
+    asciiUpperCopy(s, n, s);
 }
 
 }  // namespace property::detail
