@@ -8,8 +8,14 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 CMAKE_FLAGS ?=
 
-# demo/ and tests/ are folders too: these targets are commands, not files.
-.PHONY: all configure build demo test clean
+# `make bench` builds the benchmarks in Release in their own directory, runs them and writes
+# $(BENCH_DIR)/bench.json. `make bench-docs` does so with g++ and clang++ and regenerates
+# docs/performance.md and its chart from the two results.
+BENCH_DIR ?= build-bench
+BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_min_time=0.1 --benchmark_report_aggregates_only=true
+
+# demo/, tests/ and bench/ are folders too: these targets are commands, not files.
+.PHONY: all configure build demo test clean bench bench-docs
 
 all: build
 
@@ -26,5 +32,16 @@ demo: configure
 test: build
 	$(CTEST) --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
 
+bench:
+	$(CMAKE) -S . -B $(BENCH_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release \
+		-DPROPERTY_BUILD_BENCHMARKS=ON -DPROPERTY_BUILD_TESTS=OFF -DPROPERTY_BUILD_DEMO=OFF \
+		$(CMAKE_FLAGS)
+	$(CMAKE) --build $(BENCH_DIR) --parallel $(JOBS) --target property_bench
+	./$(BENCH_DIR)/bench/property_bench $(BENCH_ARGS) \
+		--benchmark_out=$(BENCH_DIR)/bench.json --benchmark_out_format=json
+
+bench-docs:
+	sh bench/run.sh
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR)
