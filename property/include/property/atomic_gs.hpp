@@ -19,6 +19,12 @@
 
 namespace property {
 
+/// Marks a getter-setter whose `get` and `set` may run on several threads at once. Getter-setters
+/// built on a marked one (`TransformGS`, `NotifyingGS`) are marked too, by inheritance, and
+/// `NotifyingGS` over a marked one keeps its bookkeeping per thread. Derive a getter-setter of
+/// your own from it only when that promise holds.
+struct ThreadSafeGS {};
+
 namespace detail {
 template <class T>
 inline constexpr bool atomic_ok_v = is_primitive_v<T> && !is_cv_v<T>;
@@ -28,7 +34,7 @@ inline constexpr bool atomic_ok_v = is_primitive_v<T> && !is_cv_v<T>;
 /// sequentially consistent. A default-constructed one holds `T{}` (zero). Copying copies a
 /// loaded value; the copy is a new, independent atomic.
 template <class T>
-class AtomicGS {
+class AtomicGS : public ThreadSafeGS {
     static_assert(!std::is_class_v<T>,
                   "AtomicGS<T> is for arithmetic and enumeration types: a class-type property "
                   "is written through its value's own interface (p.append(...), a T& bound to "

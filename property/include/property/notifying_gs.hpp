@@ -31,26 +31,32 @@
 ///   (made by observers during this notification) are stored but not announced.
 /// - Destroying the property while it is notifying (from inside an observer) is not supported.
 ///
-/// Threads: a notifying property may be written from several threads when `Base` makes the value
-/// itself safe to share (for example `AtomicGS`); each writer calls the observers on its own
-/// thread, with the value it read back right after its write (which may already be another
-/// writer's). Connecting and disconnecting are not synchronised: do them while no other thread
-/// uses the property, for example before the threads start.
+/// Threads: a notifying property may be written from several threads at once only when `Base` is
+/// a `ThreadSafeGS` (for example `AtomicGS`, or `TransformGS` over it). Each writer then calls
+/// the observers on its own thread, with the value it read back right after its write (which
+/// may already be another writer's), and the rules above hold per thread. Connecting and
+/// disconnecting are never synchronised: do them while no other thread uses the property, for
+/// example before the threads start. Over any other `Base`, a notifying property is like a plain
+/// object: one thread at a time.
 ///
-/// Cost: a property without observers pays one test of a null pointer per write and one pointer
-/// of storage. With observers, a write also makes one copy of a class-type value when a
-/// comparison is asked for (`NotifyOn::change`) or when an observer writes during notification.
+/// Cost: a property without observers pays a test of a pointer per write and two pointers of
+/// storage. With observers, a write costs about one call through `std::function` per observer;
+/// a class-type value is copied once more per write only for `NotifyOn::change` or when an
+/// observer writes during a notification.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "property/atomic_gs.hpp"
 #include "property/detail/traits.hpp"
 #include "property/property.hpp"
 
@@ -67,6 +73,16 @@ class NotifyingGS;
 class ScopedConnection;
 
 namespace detail {
+
+// Keeps the rare paths of a notification (observers writing, connecting or disconnecting during
+// it) out of line, so that the common path stays small enough to inline into the writer.
+#if defined(__GNUC__) || defined(__clang__)
+#define PROPERTY_DETAIL_NOINLINE __attribute__((noinline))
+#elif defined(_MSC_VER)
+#define PROPERTY_DETAIL_NOINLINE __declspec(noinline)
+#else
+#define PROPERTY_DETAIL_NOINLINE
+#endif
 
 template <class T, class = void>
 struct is_equality_comparable : std::false_type {};
@@ -87,17 +103,17 @@ inline std::uint64_t nextConnectionId() noexcept {
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-/// One notification in progress on this thread. Frames of the notifications running on a thread
-/// form a stack (an observer of one property may write another).
+/// One announcement in progress.
 struct NotifyFrame {
     const void* list;
-    NotifyFrame* outer;
-    bool ended = false;  // a connection of `list` ended during this notification
+    NotifyFrame* outer;  // the announcement this one runs inside, on this thread
+    bool pending;        // observers were connected, disconnected or wrote during it
 };
 
+/// The innermost announcement running on this thread, for lists shared across threads.
 inline thread_local NotifyFrame* innermostFrame = nullptr;
 
-/// The frame of the notification of `list` running on this thread, or null.
+/// The announcement of `list` running on this thread, or null.
 inline NotifyFrame* frameOf(const void* list) noexcept {
     for (NotifyFrame* f = innermostFrame; f != nullptr; f = f->outer) {
         if (f->list == list) {
@@ -114,14 +130,40 @@ struct ObserverListBase {
     Disconnect disconnectFn;
 };
 
+/// Values written by observers during an announcement, kept until their turn. Made only when
+/// an observer writes, so an announcement without nested writes allocates nothing.
+template <class T>
+struct Backlog {
+    std::optional<T> held;  // the value being announced, once it is no longer the stored one
+    std::vector<T> waiting;
+    std::size_t next = 0;
+};
+
+/// The announcement of one write and of the writes observers make during it.
+template <class T>
+struct Announcement : NotifyFrame {
+    const T* current;  // the value being announced
+    std::unique_ptr<Backlog<T>> backlog;
+};
+
 /// The observers of one property, owned by it through a shared_ptr so that a ScopedConnection
 /// (holding a weak_ptr) may safely outlive the property.
-template <class T>
+///
+/// While the observers are being called, `entries` neither grows nor shrinks, so no observer
+/// moves while it runs: an observer disconnected meanwhile is only marked, and removed when the
+/// notification ends; one connected meanwhile waits in `added` until the observers have been
+/// called for the value being announced.
+///
+/// Which announcement is running: a list written from one thread at a time keeps its one
+/// announcement itself (`own`, in use while `active`); for one written from several threads
+/// (`PerThread`), each thread keeps its own stack of announcements, so that writers never touch
+/// shared bookkeeping.
+template <class T, bool PerThread>
 struct ObserverList : ObserverListBase {
     struct Entry {
         std::uint64_t id;
         std::function<void(const T&)> call;
-        bool live = true;
+        bool live;
     };
 
     ObserverList() noexcept : ObserverListBase(&disconnectThunk) {}
@@ -130,18 +172,75 @@ struct ObserverList : ObserverListBase {
         static_cast<ObserverList&>(list).disconnect(id);
     }
 
+    bool empty() const noexcept { return entries.empty() && added.empty(); }
+
+    static constexpr bool perThread = PerThread;
+
+    Announcement<T>* frame() noexcept {
+        if constexpr (PerThread) {
+            return static_cast<Announcement<T>*>(frameOf(this));
+        } else {
+            return active ? &own : nullptr;
+        }
+    }
+
+    /// Starts announcing `*current` with the list's own announcement. Not when PerThread.
+    Announcement<T>& enterOwn(const T* current) noexcept {
+        own.current = current;
+        own.pending = false;
+        active = true;
+        return own;
+    }
+
+    /// Starts announcement `f`, made by the caller on its stack. Only when PerThread.
+    void enter(Announcement<T>& f) noexcept {
+        f.outer = innermostFrame;
+        innermostFrame = &f;
+    }
+
+    void leave(Announcement<T>& f) noexcept {
+        if constexpr (PerThread) {
+            innermostFrame = f.outer;
+        } else {
+            static_cast<void>(f);
+            active = false;
+        }
+    }
+
+    /// After an announcement during which observers were connected or disconnected: removes
+    /// the disconnected ones and appends the connected ones. May throw `std::bad_alloc`, in
+    /// which case the connected ones wait in `added` (still called from the next write on).
+    PROPERTY_DETAIL_NOINLINE void tidy() {
+        removeEnded();
+        joinAdded();
+    }
+
+    void connect(std::uint64_t id, std::function<void(const T&)> call) {
+        if (NotifyFrame* f = frame()) {
+            added.push_back(Entry{id, std::move(call), true});
+            f->pending = true;
+        } else {
+            joinAdded();
+            entries.push_back(Entry{id, std::move(call), true});
+        }
+    }
+
     /// Ends connection `id`; does nothing if it is not one of this list's live connections.
-    /// During a notification on this thread the entry is only marked, and removed when the
-    /// notification ends, so the loop calling observers never sees an entry move or vanish.
     void disconnect(std::uint64_t id) noexcept {
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            Entry& e = *entries[i];
-            if (e.id == id && e.live) {
-                if (NotifyFrame* f = frameOf(this)) {
-                    e.live = false;
-                    f->ended = true;
+        const auto matches = [id](const Entry& e) { return e.id == id && e.live; };
+        for (auto it = added.begin(); it != added.end(); ++it) {
+            if (matches(*it)) {
+                added.erase(it);
+                return;
+            }
+        }
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            if (matches(*it)) {
+                if (NotifyFrame* f = frame()) {
+                    it->live = false;
+                    f->pending = true;
                 } else {
-                    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+                    entries.erase(it);
                 }
                 return;
             }
@@ -149,36 +248,43 @@ struct ObserverList : ObserverListBase {
     }
 
     bool connected(std::uint64_t id) const noexcept {
-        for (const auto& e : entries) {
-            if (e->id == id && e->live) {
-                return true;
+        for (const auto* list : {&entries, &added}) {
+            for (const Entry& e : *list) {
+                if (e.id == id && e.live) {
+                    return true;
+                }
             }
         }
         return false;
     }
 
+    /// Moves the observers connected during a notification to the end of `entries`. Only
+    /// called while no observer of this list runs. On failure (out of memory) nothing moves.
+    void joinAdded() {
+        if (!added.empty()) {
+            entries.insert(entries.end(), std::make_move_iterator(added.begin()),
+                           std::make_move_iterator(added.end()));
+            added.clear();
+        }
+    }
+
     void removeEnded() noexcept {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i]->live) {
-                entries[kept++] = std::move(entries[i]);
+            if (entries[i].live) {
+                if (kept != i) {
+                    entries[kept] = std::move(entries[i]);
+                }
+                ++kept;
             }
         }
-        entries.resize(kept);
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
     }
 
-    // Entries are individually allocated so that connecting during a notification (which may
-    // reallocate the vector) never moves the observer being called.
-    std::vector<std::unique_ptr<Entry>> entries;
-};
-
-/// The announcement of one write and of the writes observers make during it.
-template <class T>
-struct Announcement : NotifyFrame {
-    const T* current = nullptr;  // the value being announced
-    std::optional<T> held;       // owns *current when it is not the stored value itself
-    std::vector<T> waiting;      // values written by observers, announced next, in order
-    std::size_t nextWaiting = 0;
+    std::vector<Entry> entries;
+    std::vector<Entry> added;
+    Announcement<T> own{{this, nullptr, false}, nullptr, nullptr};  // unused when PerThread
+    bool active = false;
 };
 
 }  // namespace detail
@@ -275,7 +381,7 @@ class NotifyingGS : public Base {
                   "NotifyingGS<T, Base, NotifyOn::change> compares the old and new values with "
                   "==, which T lacks; give T an operator== or use NotifyOn::everyWrite");
 
-    using List = detail::ObserverList<T>;
+    using List = detail::ObserverList<T, std::is_base_of_v<ThreadSafeGS, Base>>;
     friend class ScopedConnection;
 
 public:
@@ -329,9 +435,7 @@ public:
                 observers = std::make_shared<List>();
             }
             const std::uint64_t id = detail::nextConnectionId();
-            observers->entries.push_back(
-                std::make_unique<typename List::Entry>(typename List::Entry{
-                    id, std::function<void(const T&)>(std::forward<F>(observer))}));
+            observers->connect(id, std::function<void(const T&)>(std::forward<F>(observer)));
             return Connection(id);
         } else {
             return Connection();
@@ -372,17 +476,36 @@ private:
     template <class Store>
     void write(Store&& store) {
         List* list = observers.get();
-        if (list == nullptr || list->entries.empty()) {
+        if (list == nullptr || list->empty()) {
             store();
-            return;
+        } else if constexpr (When == NotifyOn::everyWrite && !std::is_class_v<T>) {
+            // Nothing to keep from before the write: store, then announce.
+            store();
+            announceWrite(*list);
+        } else {
+            writeObserved(*list, store);
         }
-        // Non-null when an observer of this property, on this thread, is making this write.
-        auto* running = static_cast<detail::Announcement<T>*>(detail::frameOf(list));
+    }
+
+    PROPERTY_DETAIL_NOINLINE void announceWrite(List& list) {
+        if (auto* running = list.frame()) {
+            backlogOf(*running).waiting.push_back(stored());
+        } else {
+            announce(list);
+        }
+    }
+
+    template <class Store>
+    PROPERTY_DETAIL_NOINLINE void writeObserved(List& list, Store& store) {
+        // Non-null when an observer of this property, on this thread, is making this write: the
+        // value is stored now and announced once the current one has reached every observer.
+        auto* running = list.frame();
+        detail::Backlog<T>* backlog = running != nullptr ? &backlogOf(*running) : nullptr;
         if constexpr (std::is_class_v<T>) {
-            // The announcement in progress may be handing out the stored value itself: keep a
-            // copy of it for the observers still to be called.
-            if (running != nullptr && running->current == std::addressof(stored())) {
-                running->current = std::addressof(running->held.emplace(stored()));
+            // The value being announced may be the stored one itself: keep a copy of it for the
+            // observers still to be called.
+            if (backlog != nullptr && running->current == std::addressof(stored())) {
+                running->current = std::addressof(backlog->held.emplace(stored()));
             }
         }
         if constexpr (When == NotifyOn::change) {
@@ -394,49 +517,94 @@ private:
         } else {
             store();
         }
-        if (running != nullptr) {
-            running->waiting.push_back(T(stored()));
+        if (backlog != nullptr) {
+            backlog->waiting.push_back(T(stored()));
         } else {
-            announce(*list);
+            announce(list);
         }
     }
 
-    // Calls the observers with the stored value, then with each value written by observers
-    // meanwhile, in order.
-    void announce(List& list) {
-        detail::Announcement<T> a;
-        a.list = &list;
-        a.outer = detail::innermostFrame;
-        if constexpr (std::is_class_v<T>) {
-            a.current = std::addressof(stored());
-        } else {
-            a.current = std::addressof(a.held.emplace(stored()));
+    static detail::Backlog<T>& backlogOf(detail::Announcement<T>& running) {
+        if (!running.backlog) {
+            running.backlog = std::make_unique<detail::Backlog<T>>();
+            running.pending = true;
         }
-        struct Pop {
-            detail::Announcement<T>& a;
-            List& list;
-            ~Pop() {
-                detail::innermostFrame = a.outer;
-                if (a.ended) {
-                    list.removeEnded();
-                }
-            }
-        } pop{a, list};
-        detail::innermostFrame = &a;
-        for (;;) {
-            // Observers connected from here on wait for the next value.
-            const std::size_t count = list.entries.size();
-            for (std::size_t i = 0; i < count; ++i) {
-                typename List::Entry& e = *list.entries[i];
+        return *running.backlog;
+    }
+
+    // Calls every live observer with `*a.current`. The entries neither move nor vanish during
+    // the loop (see ObserverList). For a class type `a.current` moves to a copy when an observer
+    // writes, so it is read again for each observer; a primitive's value is a local copy.
+    static void callAll(List& list, const detail::Announcement<T>& a) {
+        if constexpr (std::is_class_v<T>) {
+            for (typename List::Entry& e : list.entries) {
                 if (e.live) {
                     e.call(*a.current);
                 }
             }
-            if (a.nextWaiting == a.waiting.size()) {
-                return;
+        } else {
+            const T& value = *a.current;
+            for (typename List::Entry& e : list.entries) {
+                if (e.live) {
+                    e.call(value);
+                }
             }
-            a.current = std::addressof(a.held.emplace(std::move(a.waiting[a.nextWaiting++])));
         }
+    }
+
+    // Announces the stored value, then each value written by observers meanwhile, in order.
+    // No announcement of `list` is running on this thread when it starts. Kept small: the
+    // common case is one value, with no observer connected, disconnected or writing meanwhile.
+    void announce(List& list) {
+        if constexpr (std::is_class_v<T>) {
+            announceFrom(list, stored());
+        } else {
+            const T now = stored();
+            announceFrom(list, now);
+        }
+    }
+
+    void announceFrom(List& list, const T& first) {
+        if constexpr (List::perThread) {
+            detail::Announcement<T> a{{&list, nullptr, false}, std::addressof(first), nullptr};
+            list.enter(a);
+            run(list, a);
+        } else {
+            run(list, list.enterOwn(std::addressof(first)));
+        }
+    }
+
+    static void run(List& list, detail::Announcement<T>& a) {
+        try {
+            callAll(list, a);
+            if (a.pending) {
+                announceBacklog(list, a);
+            }
+        } catch (...) {
+            a.backlog.reset();
+            list.leave(a);
+            list.tidy();
+            throw;
+        }
+        list.leave(a);
+        if (a.pending) {
+            list.tidy();
+        }
+    }
+
+    PROPERTY_DETAIL_NOINLINE static void announceBacklog(List& list, detail::Announcement<T>& a) {
+        if (!a.backlog) {
+            return;
+        }
+        detail::Backlog<T>& backlog = *a.backlog;
+        while (backlog.next != backlog.waiting.size()) {
+            // Between two values no observer runs, so the list may grow now.
+            list.joinAdded();
+            a.current =
+                std::addressof(backlog.held.emplace(std::move(backlog.waiting[backlog.next++])));
+            callAll(list, a);
+        }
+        a.backlog.reset();
     }
 
     std::shared_ptr<List> observers;

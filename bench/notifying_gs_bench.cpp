@@ -1,0 +1,84 @@
+// The cost of a notifying property's write beside a plain write in the same run: with no
+// observer (the bar is 1.5 times a plain `int` write) and with one observer (the bar is 2 times
+// a plain write followed by one call through std::function). Names follow
+// "<operation>/<variant>/<bytes>", with "raw" the baseline of each operation.
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+#include "property/notifying_gs.hpp"
+#include "property/property.hpp"
+
+namespace {
+
+using Notifying = property::Property<int, property::NotifyingGS<int>>;
+
+/// What every observer does: makes the value it is given look used.
+void observe(const int& v) {
+    benchmark::DoNotOptimize(v);
+}
+
+/// Writes a new value each iteration. The object's address escapes and memory is clobbered
+/// after each write, so every variant stores to memory and reloads what it reads, as a write to
+/// a member of an object shared with other code does.
+template <class Object, class Write>
+void writes(benchmark::State& state, Object& object, Write write) {
+    Object* escaped = &object;
+    benchmark::DoNotOptimize(escaped);
+    int next = 0;
+    for (auto _ : state) {
+        write(object, ++next);
+        benchmark::ClobberMemory();
+    }
+}
+
+void rawWrite(benchmark::State& state) {
+    int raw = 0;
+    writes(state, raw, [](int& r, int v) { r = v; });
+}
+BENCHMARK(rawWrite)->Name("int.write/raw/4");
+
+void notifyingWriteWithoutObserver(benchmark::State& state) {
+    Notifying p;
+    writes(state, p, [](Notifying& q, int v) { q = v; });
+}
+BENCHMARK(notifyingWriteWithoutObserver)->Name("int.write/notifying_no_observer/4");
+
+void notifyingWriteWithDisconnectedObserver(benchmark::State& state) {
+    Notifying p;
+    p.disconnect(p.onChange(&observe));
+    writes(state, p, [](Notifying& q, int v) { q = v; });
+}
+BENCHMARK(notifyingWriteWithDisconnectedObserver)
+    ->Name("int.write/notifying_observer_disconnected/4");
+
+void rawWriteThenCall(benchmark::State& state) {
+    struct Raw {
+        int value = 0;
+        std::function<void(const int&)> call = &observe;
+    } raw;
+    writes(state, raw, [](Raw& r, int v) {
+        r.value = v;
+        r.call(r.value);
+    });
+}
+BENCHMARK(rawWriteThenCall)->Name("int.write_notify/raw/4");
+
+void notifyingWriteWithOneObserver(benchmark::State& state) {
+    Notifying p;
+    p.onChange(&observe);
+    writes(state, p, [](Notifying& q, int v) { q = v; });
+}
+BENCHMARK(notifyingWriteWithOneObserver)->Name("int.write_notify/notifying/4");
+
+void changeOnlyWriteWithOneObserver(benchmark::State& state) {
+    property::Property<
+        int, property::NotifyingGS<int, property::PrimitiveGS<int>, property::NotifyOn::change>>
+        p;
+    p.onChange(&observe);
+    writes(state, p, [](auto& q, int v) { q = v; });
+}
+BENCHMARK(changeOnlyWriteWithOneObserver)->Name("int.write_notify/notifying_change_only/4");
+
+}  // namespace
