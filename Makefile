@@ -34,6 +34,7 @@ test: build
 
 bench:
 	$(CMAKE) -S . -B $(BENCH_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
 		-DPROPERTY_BUILD_BENCHMARKS=ON -DPROPERTY_BUILD_TESTS=OFF -DPROPERTY_BUILD_DEMO=OFF \
 		$(CMAKE_FLAGS)
 	$(CMAKE) --build $(BENCH_DIR) --parallel $(JOBS) --target property_bench

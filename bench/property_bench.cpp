@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,16 @@ Strings words(std::size_t bytes) {
         v[i] = "word" + std::to_string(i % 1000);
     }
     return v;
+}
+
+/// The storage a set copies `source` into: for strings, a buffer aligned as the source's.
+template <class T>
+T storageFor(const T& source) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        return bench::alignedLike(source);
+    } else {
+        return T();
+    }
 }
 
 /// get, set (from an lvalue and by moving a fresh copy in) and value assignment (which also
@@ -46,19 +57,20 @@ void registerValueOps(const std::string& type, const std::vector<std::size_t>& s
                          });
     bench::registerSized(type + ".set", "raw", sizes, [make](benchmark::State& s, std::size_t n) {
         const T source = make(n);
-        T raw;
+        T raw = storageFor(source);
         bench::measure(s, raw, [&source](T& r) { r = source; });
     });
     bench::registerSized(type + ".set", "property", sizes,
                          [make](benchmark::State& s, std::size_t n) {
                              const T source = make(n);
                              P p;
+                             static_cast<T&>(p) = storageFor(source);
                              bench::measure(s, p, [&source](P& q) { q.set(source); });
                          });
     bench::registerSized(type + ".set_moved", "raw", sizes,
                          [make](benchmark::State& s, std::size_t n) {
                              const T source = make(n);
-                             T raw;
+                             T raw = storageFor(source);
                              bench::measure(s, raw, [&source](T& r) {
                                  T fresh = source;
                                  r = std::move(fresh);
@@ -68,6 +80,7 @@ void registerValueOps(const std::string& type, const std::vector<std::size_t>& s
                          [make](benchmark::State& s, std::size_t n) {
                              const T source = make(n);
                              P p;
+                             static_cast<T&>(p) = storageFor(source);
                              bench::measure(s, p, [&source](P& q) {
                                  T fresh = source;
                                  q.set(std::move(fresh));
@@ -76,7 +89,7 @@ void registerValueOps(const std::string& type, const std::vector<std::size_t>& s
     bench::registerSized(type + ".assign", "raw", sizes,
                          [make](benchmark::State& s, std::size_t n) {
                              const T source = make(n);
-                             T raw;
+                             T raw = storageFor(source);
                              bench::measure(s, raw, [&source](T& r) {
                                  r = source;
                                  T result = r;
@@ -87,6 +100,7 @@ void registerValueOps(const std::string& type, const std::vector<std::size_t>& s
                          [make](benchmark::State& s, std::size_t n) {
                              const T source = make(n);
                              P p;
+                             static_cast<T&>(p) = storageFor(source);
                              bench::measure(s, p, [&source](P& q) {
                                  T result = (q = source);
                                  benchmark::DoNotOptimize(result);

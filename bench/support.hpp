@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -27,6 +28,25 @@ inline std::string text(std::size_t n) {
         s.append(sample, 0, std::min(sample.size(), n - s.size()));
     }
     return s;
+}
+
+/// An empty string with room for `like.size()` characters whose buffer lies at the same address
+/// modulo 64 as `like`'s. Some memcpy implementations copy many times slower when source and
+/// destination are misaligned with each other (rep movsb on some AMD processors, by 20x at
+/// 64 KiB), so every variant that copies `like` into a reused buffer gets the same alignment.
+inline std::string alignedLike(const std::string& like) {
+    static std::vector<std::string> rejected;  // kept, so the next allocation lands elsewhere
+    for (int attempt = 0; attempt < 256; ++attempt) {
+        std::string s;
+        s.reserve(like.size());
+        const auto distance = reinterpret_cast<std::uintptr_t>(s.data()) -
+                              reinterpret_cast<std::uintptr_t>(like.data());
+        if (distance % 64 == 0 || like.size() < 64) {
+            return s;
+        }
+        rejected.push_back(std::move(s));
+    }
+    return std::string();
 }
 
 /// Registers `body` as "<operation>/<variant>/<size>" for each of `sizes`. `body(state, size)`

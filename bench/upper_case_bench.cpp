@@ -22,27 +22,38 @@ const std::vector<std::size_t> upperSizes = {8, 16, 32, 64, 512, 4096, 65536, 1u
 [[maybe_unused]] const bool registered = [] {
     bench::registerSized("upper.set", "raw", upperSizes, [](benchmark::State& s, std::size_t n) {
         const std::string source = bench::text(n);
-        std::string stored;
+        std::string stored = bench::alignedLike(source);
         bench::measure(s, stored, [&source](std::string& r) { r = source; });
     });
     bench::registerSized("upper.set", "property", upperSizes,
                          [](benchmark::State& s, std::size_t n) {
                              const std::string source = bench::text(n);
                              UpperString p;
+                             static_cast<std::string&>(p) = bench::alignedLike(source);
                              bench::measure(s, p, [&source](UpperString& q) { q.set(source); });
                          });
     bench::registerSized("upper.set", "loop", upperSizes, [](benchmark::State& s, std::size_t n) {
         const std::string source = bench::text(n);
-        std::string stored;
+        std::string stored = bench::alignedLike(source);
         bench::measure(s, stored, [&source](std::string& r) {
             r = source;
             property::detail::asciiUpperLoop(r.data(), r.size(), r.data());
         });
     });
+    // What set would cost if it upper-cased while copying, in one pass over the text.
+    bench::registerSized(
+        "upper.set", "one_pass", upperSizes, [](benchmark::State& s, std::size_t n) {
+            const std::string source = bench::text(n);
+            std::string stored = bench::alignedLike(source);
+            bench::measure(s, stored, [&source](std::string& r) {
+                r.resize(source.size());
+                property::detail::asciiUpperCopy(source.data(), source.size(), r.data());
+            });
+        });
     bench::registerSized(
         "upper.set", "toupper", upperSizes, [](benchmark::State& s, std::size_t n) {
             const std::string source = bench::text(n);
-            std::string stored;
+            std::string stored = bench::alignedLike(source);
             bench::measure(s, stored, [&source](std::string& r) {
                 std::string copy = source;
                 std::transform(copy.begin(), copy.end(), copy.begin(), [](char c) {
@@ -56,7 +67,7 @@ const std::vector<std::size_t> upperSizes = {8, 16, 32, 64, 512, 4096, 65536, 1u
     bench::registerSized("upper.set_moved", "raw", upperSizes,
                          [](benchmark::State& s, std::size_t n) {
                              const std::string source = bench::text(n);
-                             std::string stored;
+                             std::string stored = bench::alignedLike(source);
                              bench::measure(s, stored, [&source](std::string& r) {
                                  std::string fresh = source;
                                  r = std::move(fresh);
@@ -66,6 +77,7 @@ const std::vector<std::size_t> upperSizes = {8, 16, 32, 64, 512, 4096, 65536, 1u
                          [](benchmark::State& s, std::size_t n) {
                              const std::string source = bench::text(n);
                              UpperString p;
+                             static_cast<std::string&>(p) = bench::alignedLike(source);
                              bench::measure(s, p, [&source](UpperString& q) {
                                  std::string fresh = source;
                                  q.set(std::move(fresh));

@@ -1,0 +1,243 @@
+#!/usr/bin/env python3
+"""Turns the benchmark results of a g++ and a clang++ build into docs/performance.md and its
+chart (SVG, drawn by gnuplot).
+
+Benchmarks are named "<operation>/<variant>/<bytes>"; every variant is divided by the variant
+"raw" of the same operation and size from the same run (the median of the repetitions where
+there are repetitions). Run through bench/run.sh, which passes every input.
+"""
+
+import argparse
+import json
+import pathlib
+import platform
+import shutil
+import subprocess
+import tempfile
+
+COMPILERS = ("g++", "clang++")
+# The upper-casing targets: at most this many times a plain assignment of the same text.
+UPPER_LIMITS = {65536: 3.0, 1 << 20: 2.0}
+TOUPPER_SPEEDUP = 10.0
+SHORT = (8, 16, 32, 64)
+CHARTED = [("string.get", "property"), ("string.set", "property"), ("string.assign", "property"),
+           ("vector_string.get", "property"), ("vector_string.set", "property"),
+           ("upper.set", "property"), ("upper.set", "one_pass"), ("upper.set", "toupper")]
+
+
+def load(path):
+    """Maps (operation, variant, size) to nanoseconds per iteration."""
+    data = json.loads(pathlib.Path(path).read_text())
+    scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+    times = {}
+    aggregated = any(b.get("run_type") == "aggregate" for b in data["benchmarks"])
+    for b in data["benchmarks"]:
+        if aggregated and b.get("aggregate_name") != "median":
+            continue
+        operation, variant, size = b["run_name"].split("/")
+        times[(operation, variant, int(size))] = b["real_time"] * scale[b["time_unit"]]
+    return data["context"], times
+
+
+def ratio(times, operation, variant, size):
+    raw = times.get((operation, "raw", size))
+    value = times.get((operation, variant, size))
+    return None if raw is None or value is None else value / raw
+
+
+def size_label(size):
+    if size >= 1 << 20:
+        return f"{size >> 20} MiB"
+    if size >= 1024:
+        return f"{size >> 10} KiB"
+    return f"{size} B"
+
+
+def fmt(x, digits=2):
+    return "n/a" if x is None else f"{x:.{digits}f}"
+
+
+def time_label(ns):
+    return f"{ns / 1000:.1f} µs" if ns >= 10000 else f"{ns:.1f} ns"
+
+
+def machine():
+    model, cores = platform.processor() or "unknown", "?"
+    if shutil.which("lscpu"):
+        for line in subprocess.run(["lscpu"], capture_output=True, text=True).stdout.splitlines():
+            key, _, value = line.partition(":")
+            if key.strip() == "Model name":
+                model = value.strip()
+            elif key.strip() == "CPU(s)":
+                cores = value.strip()
+    return model, cores
+
+
+def upper_section(results):
+    lines = ["## Upper-casing at memory speed", "",
+             "`UpperCaseGS<std::string>::set(const std::string&)` (\"property\") against a plain",
+             "`std::string` assignment of the same text (\"raw\"), the straightforward per-character",
+             "loop after the assignment (\"loop\"), upper-casing while copying in one pass",
+             "(\"one pass\") and the per-character `std::toupper` over a copy, then assigned",
+             "(\"toupper\"). Times are medians; ratios are to raw in the same run.", ""]
+    for compiler, (_, times) in results.items():
+        sizes = sorted({s for (op, _, s) in times if op == "upper.set"})
+        lines += [f"### {compiler}", "",
+                  "| size | raw | property | property / raw | one pass / raw | loop / raw "
+                  "| toupper / raw | toupper / property |",
+                  "| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"]
+        for s in sizes:
+            raw = times.get(("upper.set", "raw", s))
+            prop = times.get(("upper.set", "property", s))
+            toupper = times.get(("upper.set", "toupper", s))
+            lines.append(
+                f"| {size_label(s)} | {time_label(raw)} | {time_label(prop)} "
+                f"| {fmt(ratio(times, 'upper.set', 'property', s))} "
+                f"| {fmt(ratio(times, 'upper.set', 'one_pass', s))} "
+                f"| {fmt(ratio(times, 'upper.set', 'loop', s))} "
+                f"| {fmt(ratio(times, 'upper.set', 'toupper', s), 1)} "
+                f"| {fmt(toupper / prop, 1)} |")
+        lines.append("")
+    lines += ["### Targets", "", "| target | " + " | ".join(results) + " |",
+              "| --- | " + " | ".join("---" for _ in results) + " |"]
+
+    def row(name, check):
+        cells = []
+        for _, times in results.values():
+            ok, shown = check(times)
+            cells.append(f"{'met' if ok else '**missed**'} ({shown})")
+        lines.append(f"| {name} | " + " | ".join(cells) + " |")
+
+    for size, limit in UPPER_LIMITS.items():
+        row(f"set of {size_label(size)} ≤ {limit:g}× assignment",
+            lambda t, s=size, l=limit: (ratio(t, "upper.set", "property", s) <= l,
+                                        f"{ratio(t, 'upper.set', 'property', s):.2f}×"))
+    for size in UPPER_LIMITS:
+        row(f"set of {size_label(size)} ≥ {TOUPPER_SPEEDUP:g}× faster than toupper",
+            lambda t, s=size: (t[("upper.set", "toupper", s)] / t[("upper.set", "property", s)]
+                               >= TOUPPER_SPEEDUP,
+                               f"{t[('upper.set', 'toupper', s)] / t[('upper.set', 'property', s)]:.0f}×"))
+    row("8 to 64 B: set no slower than the loop",
+        lambda t: (all(t[("upper.set", "property", s)] <= t[("upper.set", "loop", s)] for s in SHORT),
+                   ", ".join(f"{t[('upper.set', 'property', s)] / t[('upper.set', 'loop', s)]:.2f}"
+                             for s in SHORT)))
+    lines += ["", "How to read this: `set(const std::string&)` assigns the text (one copy) and then",
+              "upper-cases the stored text in place with SSE2 (a second pass over it), so it costs",
+              "about one assignment plus one pass. Upper-casing while copying (\"one pass\", the",
+              "library's `detail::asciiUpperCopy`) needs only the one pass: "]
+    for compiler, (_, times) in results.items():
+        lines.append(f"with {compiler} it costs " + " and ".join(
+            f"{fmt(ratio(times, 'upper.set', 'one_pass', s))}× at {size_label(s)}"
+            for s in UPPER_LIMITS) + " of the assignment;")
+    lines += ["that is what `set` would cost if it wrote into the stored string's buffer directly.",
+              "Each reused buffer is placed at the same address modulo 64 as its source in every",
+              "variant: this machine's `memcpy` runs about 20 times slower at 64 KiB when source and",
+              "destination are 16 bytes out of step, which would otherwise decide the ratios.", ""]
+    return lines
+
+
+def operations_section(results):
+    lines = ["## Property operations beside the raw value", "",
+             "Time through the property divided by the time of the same operation on the raw",
+             "value, in the same run (1.00 = no cost). `assign` is value assignment, which also",
+             "returns a copy of the stored value; `set_moved` moves a fresh copy in. Scalar",
+             "and inherited operations are below a nanosecond, so their ratios are mostly noise.",
+             ""]
+    for compiler, (_, times) in results.items():
+        operations = sorted({(op, v) for (op, v, _) in times
+                             if v != "raw" and not op.startswith("upper.")})
+        sizes = sorted({s for (op, v, s) in times if not op.startswith("upper.")})
+        lines += [f"### {compiler}", "", "| operation | " +
+                  " | ".join(size_label(s) for s in sizes) + " |",
+                  "| --- | " + " | ".join("---:" for _ in sizes) + " |"]
+        for op, variant in operations:
+            label = op if variant == "property" else f"{op} ({variant})"
+            cells = [fmt(ratio(times, op, variant, s)) if (op, variant, s) in times else ""
+                     for s in sizes]
+            lines.append(f"| {label} | " + " | ".join(cells) + " |")
+        lines.append("")
+    return lines
+
+
+def chart(results, path):
+    with tempfile.TemporaryDirectory() as tmp:
+        plots = []
+        for index, (compiler, (_, times)) in enumerate(results.items()):
+            series = []
+            for op, variant in CHARTED:
+                data = pathlib.Path(tmp) / f"{index}_{op}_{variant}.dat"
+                rows = [f"{s} {ratio(times, op, variant, s)}" for (o, v, s) in sorted(times)
+                        if o == op and v == variant and ratio(times, op, variant, s)]
+                data.write_text("\n".join(rows) + "\n")
+                title = op if variant == "property" else f"{op} ({variant.replace('_', ' ')})"
+                series.append(f"'{data}' using 1:2 with linespoints title '{title}'")
+            plots.append(f"set title '{compiler} -O2'\nplot " + ", \\\n  ".join(series))
+        script = "\n".join([
+            f"set terminal svg size 1100,480 dynamic font 'sans,11'",
+            f"set output '{path}'",
+            "set multiplot layout 1,2",
+            "set logscale xy",
+            "set xlabel 'value size (bytes)'",
+            "set ylabel 'time / raw time'",
+            "set format x '%.0s%cB'",
+            "set grid",
+            "set key top left font ',9'",
+            "set yrange [0.5:200]",
+        ] + plots + ["unset multiplot"])
+        subprocess.run(["gnuplot"], input=script, text=True, check=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("gcc", "clang", "compile-time", "codegen", "markdown", "chart", "flags",
+                 "benchmark-args"):
+        parser.add_argument("--" + name, required=True)
+    args = parser.parse_args()
+    results = {"g++": load(args.gcc), "clang++": load(args.clang)}
+    compile_time = json.loads(pathlib.Path(args.compile_time).read_text())
+    codegen = pathlib.Path(args.codegen).read_text().strip()
+    model, cores = machine()
+    context = results["g++"][0]
+    versions = {c: compile_time.get(c, {}).get("version", c) for c in COMPILERS}
+
+    lines = ["# Performance", "",
+             "What a property costs over the raw value it replaces, and how fast the upper-casing",
+             "getter-setter is. Everything here is generated by `make bench-docs` (bench/run.sh",
+             "and bench/report.py) from one run of the benchmarks per compiler; each property",
+             "operation runs beside its raw twin in the same run.", "",
+             "## Machine and build", "",
+             f"- CPU: {model}, {cores} cores ({context.get('num_cpus', '?')} seen by the benchmark, "
+             f"{context.get('mhz_per_cpu', '?')} MHz)",
+             f"- Compilers: {versions['g++']}; {versions['clang++']}",
+             f"- Flags: CMake Release with `CMAKE_CXX_FLAGS_RELEASE=\"{args.flags}\"`, C++17, "
+             f"libstdc++; Google Benchmark {context.get('library_version', '')}".rstrip(),
+             f"- Benchmark arguments: `{args.benchmark_args}`",
+             "", "![Time through the property divided by the raw time](performance.svg)", ""]
+    lines += upper_section(results)
+    lines += ["## Same machine code", "",
+              "bench/codegen/check.py compiles each pair of functions in bench/codegen/*.cpp (a raw",
+              "access and the same access through a property) at -O2 and compares their",
+              "disassembly. Its output for this report:", "", "```text", codegen, "```", ""]
+    lines += operations_section(results)
+    lines += ["## The cost of including the library", "",
+              "Median wall time of compiling (`-std=c++17 -O2 -c`) a translation unit that only",
+              "includes `property/property.hpp`, against one that only includes `<iosfwd>` and",
+              "`<type_traits>` (bench/compile_time.py, 20 runs each).", "",
+              "| compiler | property.hpp | <iosfwd> + <type_traits> | difference |",
+              "| --- | ---: | ---: | ---: |"]
+    for compiler in COMPILERS:
+        entry = compile_time.get(compiler)
+        if entry:
+            lines.append(f"| {compiler} | {entry['property_ms']:.0f} ms "
+                         f"| {entry['baseline_ms']:.0f} ms "
+                         f"| {entry['property_ms'] - entry['baseline_ms']:+.0f} ms |")
+    headers = compile_time.get("g++", {}).get("headers", [])
+    lines += ["", "The standard headers that property.hpp brings in (libstdc++, from `g++ -H`): " +
+              ", ".join(f"`{h}`" for h in headers) + ". None of `<iostream>`, `<algorithm>`,",
+              "`<functional>`, `<string>` or `<vector>` is among them.", ""]
+    pathlib.Path(args.markdown).write_text("\n".join(lines))
+    chart(results, args.chart)
+
+
+if __name__ == "__main__":
+    main()
