@@ -74,14 +74,17 @@ class ScopedConnection;
 
 namespace detail {
 
-// Keeps the rare paths of a notification (observers writing, connecting or disconnecting during
-// it) out of line, so that the common path stays small enough to inline into the writer.
+// Keeps announcing and the rare paths of a notification out of line, so that a write stays
+// small enough to be inlined into its caller.
 #if defined(__GNUC__) || defined(__clang__)
 #define PROPERTY_DETAIL_NOINLINE __attribute__((noinline))
+#define PROPERTY_DETAIL_LIKELY(condition) __builtin_expect(static_cast<bool>(condition), 1)
 #elif defined(_MSC_VER)
 #define PROPERTY_DETAIL_NOINLINE __declspec(noinline)
+#define PROPERTY_DETAIL_LIKELY(condition) (condition)
 #else
 #define PROPERTY_DETAIL_NOINLINE
+#define PROPERTY_DETAIL_LIKELY(condition) (condition)
 #endif
 
 template <class T, class = void>
@@ -196,6 +199,16 @@ struct ObserverList : ObserverListBase {
     void enter(Announcement<T>& f) noexcept {
         f.outer = innermostFrame;
         innermostFrame = &f;
+    }
+
+    /// Resumes announcement `f` after leaving it, to announce what observers wrote meanwhile.
+    void reenter(Announcement<T>& f) noexcept {
+        if constexpr (PerThread) {
+            enter(f);
+        } else {
+            static_cast<void>(f);
+            active = true;
+        }
     }
 
     void leave(Announcement<T>& f) noexcept {
@@ -473,41 +486,27 @@ private:
         }
     }
 
+    // The callable is only ever called here, never passed on, so nothing about it is kept in
+    // memory. The common notified write (every write announced, one thread, not made by an
+    // observer) announces inline; the other paths are calls.
     template <class Store>
     void write(Store&& store) {
         List* list = observers.get();
-        if (list == nullptr || list->empty()) {
+        if (PROPERTY_DETAIL_LIKELY(list == nullptr || list->empty())) {
             store();
-        } else if constexpr (When == NotifyOn::everyWrite && !std::is_class_v<T>) {
-            // Nothing to keep from before the write: store, then announce.
-            store();
-            announceWrite(*list);
-        } else {
-            writeObserved(*list, store);
+            return;
         }
-    }
-
-    PROPERTY_DETAIL_NOINLINE void announceWrite(List& list) {
-        if (auto* running = list.frame()) {
-            backlogOf(*running).waiting.push_back(stored());
-        } else {
-            announce(list);
-        }
-    }
-
-    template <class Store>
-    PROPERTY_DETAIL_NOINLINE void writeObserved(List& list, Store& store) {
-        // Non-null when an observer of this property, on this thread, is making this write: the
-        // value is stored now and announced once the current one has reached every observer.
-        auto* running = list.frame();
-        detail::Backlog<T>* backlog = running != nullptr ? &backlogOf(*running) : nullptr;
-        if constexpr (std::is_class_v<T>) {
-            // The value being announced may be the stored one itself: keep a copy of it for the
-            // observers still to be called.
-            if (backlog != nullptr && running->current == std::addressof(stored())) {
-                running->current = std::addressof(backlog->held.emplace(stored()));
+        if constexpr (When == NotifyOn::everyWrite && !List::perThread) {
+            if (!list->active) {
+                store();
+                announce(*list);
+                return;
             }
         }
+        // Non-null when an observer of this property, on this thread, is making this write: the
+        // value is stored now and announced once the current one has reached every observer.
+        detail::Announcement<T>* running = list->frame();
+        detail::Backlog<T>* backlog = running != nullptr ? &prepareNested(*running) : nullptr;
         if constexpr (When == NotifyOn::change) {
             const T before(stored());
             store();
@@ -518,10 +517,28 @@ private:
             store();
         }
         if (backlog != nullptr) {
-            backlog->waiting.push_back(T(stored()));
+            queueNested(*backlog);
         } else {
-            announce(list);
+            announceOutOfLine(*list);
         }
+    }
+
+    PROPERTY_DETAIL_NOINLINE void announceOutOfLine(List& list) { announce(list); }
+
+    // Before a write made by an observer: makes the backlog and, where the value being
+    // announced is the stored one itself, keeps a copy of it for the observers still to come.
+    PROPERTY_DETAIL_NOINLINE detail::Backlog<T>& prepareNested(detail::Announcement<T>& running) {
+        detail::Backlog<T>& backlog = backlogOf(running);
+        if constexpr (std::is_class_v<T>) {
+            if (running.current == std::addressof(stored())) {
+                running.current = std::addressof(backlog.held.emplace(stored()));
+            }
+        }
+        return backlog;
+    }
+
+    PROPERTY_DETAIL_NOINLINE void queueNested(detail::Backlog<T>& backlog) {
+        backlog.waiting.push_back(T(stored()));
     }
 
     static detail::Backlog<T>& backlogOf(detail::Announcement<T>& running) {
@@ -553,49 +570,64 @@ private:
     }
 
     // Announces the stored value, then each value written by observers meanwhile, in order.
-    // No announcement of `list` is running on this thread when it starts. Kept small: the
-    // common case is one value, with no observer connected, disconnected or writing meanwhile.
+    // No announcement of `list` is running on this thread when it starts.
     void announce(List& list) {
+        [[maybe_unused]] std::conditional_t<std::is_class_v<T>, detail::Rejected, T> now{};
+        const T* first = nullptr;
         if constexpr (std::is_class_v<T>) {
-            announceFrom(list, stored());
+            first = std::addressof(stored());
         } else {
-            const T now = stored();
-            announceFrom(list, now);
+            now = stored();
+            first = std::addressof(now);
         }
-    }
-
-    void announceFrom(List& list, const T& first) {
         if constexpr (List::perThread) {
-            detail::Announcement<T> a{{&list, nullptr, false}, std::addressof(first), nullptr};
+            detail::Announcement<T> a{{&list, nullptr, false}, first, nullptr};
             list.enter(a);
             run(list, a);
         } else {
-            run(list, list.enterOwn(std::addressof(first)));
+            run(list, list.enterOwn(first));
         }
     }
 
     static void run(List& list, detail::Announcement<T>& a) {
         try {
             callAll(list, a);
-            if (a.pending) {
-                announceBacklog(list, a);
-            }
         } catch (...) {
-            a.backlog.reset();
             list.leave(a);
-            list.tidy();
-            throw;
+            afterThrow(list, a);
         }
         list.leave(a);
         if (a.pending) {
-            list.tidy();
+            afterPending(list, a);
         }
     }
 
-    PROPERTY_DETAIL_NOINLINE static void announceBacklog(List& list, detail::Announcement<T>& a) {
-        if (!a.backlog) {
-            return;
+    // Observers were connected, disconnected or wrote during the announcement `a`, which has
+    // reached every observer with its first value: announce what they wrote, then tidy up.
+    PROPERTY_DETAIL_NOINLINE static void afterPending(List& list, detail::Announcement<T>& a) {
+        if (a.backlog) {
+            list.reenter(a);
+            try {
+                announceBacklog(list, a);
+            } catch (...) {
+                list.leave(a);
+                afterThrow(list, a);
+            }
+            list.leave(a);
+            a.backlog.reset();
         }
+        list.tidy();
+    }
+
+    // Called from a handler: drops what observers wrote and rethrows.
+    [[noreturn]] PROPERTY_DETAIL_NOINLINE static void afterThrow(List& list,
+                                                                 detail::Announcement<T>& a) {
+        a.backlog.reset();
+        list.tidy();
+        throw;
+    }
+
+    PROPERTY_DETAIL_NOINLINE static void announceBacklog(List& list, detail::Announcement<T>& a) {
         detail::Backlog<T>& backlog = *a.backlog;
         while (backlog.next != backlog.waiting.size()) {
             // Between two values no observer runs, so the list may grow now.
@@ -604,7 +636,6 @@ private:
                 std::addressof(backlog.held.emplace(std::move(backlog.waiting[backlog.next++])));
             callAll(list, a);
         }
-        a.backlog.reset();
     }
 
     std::shared_ptr<List> observers;
