@@ -116,6 +116,12 @@ struct OddOnly {
 
 thread_local int writerOnThisThread = -1;
 
+// Getter-setters built on an atomic one stay marked as safe to share between threads.
+static_assert(std::is_base_of_v<property::ThreadSafeGS, AtomicGS<int>>);
+static_assert(std::is_base_of_v<property::ThreadSafeGS, TransformGS<int, OddOnly, AtomicGS<int>>>);
+static_assert(std::is_base_of_v<property::ThreadSafeGS, NotifyingGS<int, AtomicGS<int>>>);
+static_assert(!std::is_base_of_v<property::ThreadSafeGS, NotifyingGS<int>>);
+
 TEST(AtomicGS, ComposesWithTransformAndNotifyOnTheWritingThread) {
     Property<int, NotifyingGS<int, TransformGS<int, OddOnly, AtomicGS<int>>>> p;
     static_assert(sizeof(TransformGS<int, OddOnly, AtomicGS<int>>) == sizeof(std::atomic<int>));

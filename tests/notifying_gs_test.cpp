@@ -166,6 +166,32 @@ TEST(NotifyingGS, WritesThroughTheValuesOwnInterfaceAreNotAnnounced) {
     EXPECT_EQ(s.get(), "bypass!");
 }
 
+/// A value type whose own member names could clash with a getter-setter's internals.
+struct Document {
+    int run = 0;
+    int id = 0;
+    int list = 0;
+    using List = int;
+    void write() { ++run; }
+    void announce() { ++run; }
+    bool operator==(const Document& other) const { return run == other.run; }
+};
+
+TEST(NotifyingGS, LeavesTheValuesOwnMemberNamesVisible) {
+    Property<Document, NotifyingGS<Document>> doc;
+    Property<Document, NotifyingGS<Document, property::DefaultGS<Document>, NotifyOn::change>>
+        changes;
+    int calls = 0;
+    doc.onChange([&](const Document&) { ++calls; });
+    doc.write();
+    doc.announce();
+    changes.write();
+    const decltype(doc)::List list = doc.run;
+    EXPECT_EQ(list, 2);
+    EXPECT_EQ(changes.run, 1);
+    EXPECT_EQ(calls, 0);  // the value's own operations bypass the getter-setter
+}
+
 TEST(NotifyingGS, DisconnectEndsOnlyItsOwnObserverAndIsHarmlessToRepeat) {
     IntProp p;
     IntProp other;

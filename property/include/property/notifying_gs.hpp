@@ -73,6 +73,11 @@ class NotifyingGS;
 class ScopedConnection;
 
 namespace detail {
+template <class T, class Base, NotifyOn When>
+struct Notifier;
+}  // namespace detail
+
+namespace detail {
 
 // Keeps announcing and the rare paths of a notification out of line, so that a write stays
 // small enough to be inlined into its caller.
@@ -333,7 +338,8 @@ public:
 
     /// Takes over `c`, a connection of `p`.
     template <class T, class Base, NotifyOn When>
-    ScopedConnection(NotifyingGS<T, Base, When>& p, Connection c) : list(p.observers), conn(c) {}
+    ScopedConnection(NotifyingGS<T, Base, When>& p, Connection c)
+        : list(p.notifyingObservers), conn(c) {}
 
     ScopedConnection(const ScopedConnection&) = delete;
     ScopedConnection& operator=(const ScopedConnection&) = delete;
@@ -394,7 +400,9 @@ class NotifyingGS : public Base {
                   "NotifyingGS<T, Base, NotifyOn::change> compares the old and new values with "
                   "==, which T lacks; give T an operator== or use NotifyOn::everyWrite");
 
-    using List = detail::ObserverList<T, std::is_base_of_v<ThreadSafeGS, Base>>;
+    // Everything but the public operations lives in detail::Notifier, so that a class-type
+    // property gains no other member names that could hide the value's own.
+    friend struct detail::Notifier<T, Base, When>;
     friend class ScopedConnection;
 
 public:
@@ -412,13 +420,15 @@ public:
     /// Copies `other`'s value with `Base`'s copy assignment, keeps this object's observers and
     /// announces the write to them. Returns `*this`.
     NotifyingGS& operator=(const NotifyingGS& other) {
-        write([&] { static_cast<Base&>(*this) = static_cast<const Base&>(other); });
+        detail::Notifier<T, Base, When>::write(
+            *this, [&] { static_cast<Base&>(*this) = static_cast<const Base&>(other); });
         return *this;
     }
 
     /// Moves `other`'s value in with `Base`'s move assignment and announces it, as above.
     NotifyingGS& operator=(NotifyingGS&& other) {
-        write([&] { static_cast<Base&>(*this) = static_cast<Base&&>(other); });
+        detail::Notifier<T, Base, When>::write(
+            *this, [&] { static_cast<Base&>(*this) = static_cast<Base&&>(other); });
         return *this;
     }
 
@@ -426,12 +436,12 @@ public:
 
     /// Stores `v` through `Base::set`, then announces the stored value.
     void set(const T& v) {
-        write([&] { Base::set(v); });
+        detail::Notifier<T, Base, When>::write(*this, [&] { Base::set(v); });
     }
 
     /// Moves `v` in through `Base::set` (where `Base` takes a `T&&`), then announces.
     void set(T&& v) {
-        write([&] { Base::set(std::move(v)); });
+        detail::Notifier<T, Base, When>::write(*this, [&] { Base::set(std::move(v)); });
     }
 
     /// Connects `observer`, any callable taking `const T&` (a lambda, a function pointer, a
@@ -440,16 +450,11 @@ public:
     /// `std::bad_alloc`.
     template <class F>
     Connection onChange(F&& observer) {
-        constexpr bool callable = std::is_invocable_v<F&, const T&>;
-        static_assert(callable,
+        static_assert(std::is_invocable_v<F&, const T&>,
                       "NotifyingGS::onChange: the observer must be callable with a const T&");
-        if constexpr (callable) {
-            if (!observers) {
-                observers = std::make_shared<List>();
-            }
-            const std::uint64_t id = detail::nextConnectionId();
-            observers->connect(id, std::function<void(const T&)>(std::forward<F>(observer)));
-            return Connection(id);
+        if constexpr (std::is_invocable_v<F&, const T&>) {
+            return Connection(detail::Notifier<T, Base, When>::connect(
+                *this, std::function<void(const T&)>(std::forward<F>(observer))));
         } else {
             return Connection();
         }
@@ -465,24 +470,44 @@ public:
     /// Ends connection `c`. Does nothing if it has ended already, is default-constructed or
     /// belongs to another property. O(number of observers).
     void disconnect(Connection c) noexcept {
-        if (observers) {
-            observers->disconnect(c.id);
+        if (notifyingObservers) {
+            notifyingObservers->disconnect(c.id);
         }
     }
 
     /// True while connection `c` is one of this property's and has not ended.
     [[nodiscard]] bool connected(Connection c) const noexcept {
-        return observers && observers->connected(c.id);
+        return notifyingObservers && notifyingObservers->connected(c.id);
     }
 
 private:
+    std::shared_ptr<typename detail::Notifier<T, Base, When>::List> notifyingObservers;
+};
+
+namespace detail {
+
+/// The machinery of NotifyingGS<T, Base, When>.
+template <class T, class Base, NotifyOn When>
+struct Notifier {
+    using GS = NotifyingGS<T, Base, When>;
+    using List = ObserverList<T, std::is_base_of_v<ThreadSafeGS, Base>>;
+
+    static std::uint64_t connect(GS& gs, std::function<void(const T&)> observer) {
+        if (!gs.notifyingObservers) {
+            gs.notifyingObservers = std::make_shared<List>();
+        }
+        const std::uint64_t id = nextConnectionId();
+        gs.notifyingObservers->connect(id, std::move(observer));
+        return id;
+    }
+
     // The stored value without a copy where the value is a class the getter-setter derives
     // from; a read through Base for primitive types, whose getter-setter holds it.
-    decltype(auto) stored() const {
+    static decltype(auto) stored(const GS& gs) {
         if constexpr (std::is_class_v<T>) {
-            return static_cast<const T&>(*this);
+            return static_cast<const T&>(gs);
         } else {
-            return Base::get();
+            return gs.Base::get();
         }
     }
 
@@ -490,8 +515,8 @@ private:
     // memory. The common notified write (every write announced, one thread, not made by an
     // observer) announces inline; the other paths are calls.
     template <class Store>
-    void write(Store&& store) {
-        List* list = observers.get();
+    static void write(GS& gs, Store&& store) {
+        List* list = gs.notifyingObservers.get();
         if (PROPERTY_DETAIL_LIKELY(list == nullptr || list->empty())) {
             store();
             return;
@@ -499,51 +524,54 @@ private:
         if constexpr (When == NotifyOn::everyWrite && !List::perThread) {
             if (!list->active) {
                 store();
-                announce(*list);
+                announce(gs, *list);
                 return;
             }
         }
         // Non-null when an observer of this property, on this thread, is making this write: the
         // value is stored now and announced once the current one has reached every observer.
-        detail::Announcement<T>* running = list->frame();
-        detail::Backlog<T>* backlog = running != nullptr ? &prepareNested(*running) : nullptr;
+        Announcement<T>* running = list->frame();
+        Backlog<T>* backlog = running != nullptr ? &prepareNested(gs, *running) : nullptr;
         if constexpr (When == NotifyOn::change) {
-            const T before(stored());
+            const T before(stored(gs));
             store();
-            if (stored() == before) {
+            if (stored(gs) == before) {
                 return;
             }
         } else {
             store();
         }
         if (backlog != nullptr) {
-            queueNested(*backlog);
+            queueNested(gs, *backlog);
         } else {
-            announceOutOfLine(*list);
+            announceOutOfLine(gs, *list);
         }
     }
 
-    PROPERTY_DETAIL_NOINLINE void announceOutOfLine(List& list) { announce(list); }
+    PROPERTY_DETAIL_NOINLINE static void announceOutOfLine(GS& gs, List& list) {
+        announce(gs, list);
+    }
 
     // Before a write made by an observer: makes the backlog and, where the value being
     // announced is the stored one itself, keeps a copy of it for the observers still to come.
-    PROPERTY_DETAIL_NOINLINE detail::Backlog<T>& prepareNested(detail::Announcement<T>& running) {
-        detail::Backlog<T>& backlog = backlogOf(running);
+    PROPERTY_DETAIL_NOINLINE static Backlog<T>& prepareNested(const GS& gs,
+                                                              Announcement<T>& running) {
+        Backlog<T>& backlog = backlogOf(running);
         if constexpr (std::is_class_v<T>) {
-            if (running.current == std::addressof(stored())) {
-                running.current = std::addressof(backlog.held.emplace(stored()));
+            if (running.current == std::addressof(stored(gs))) {
+                running.current = std::addressof(backlog.held.emplace(stored(gs)));
             }
         }
         return backlog;
     }
 
-    PROPERTY_DETAIL_NOINLINE void queueNested(detail::Backlog<T>& backlog) {
-        backlog.waiting.push_back(T(stored()));
+    PROPERTY_DETAIL_NOINLINE static void queueNested(const GS& gs, Backlog<T>& backlog) {
+        backlog.waiting.push_back(T(stored(gs)));
     }
 
-    static detail::Backlog<T>& backlogOf(detail::Announcement<T>& running) {
+    static Backlog<T>& backlogOf(Announcement<T>& running) {
         if (!running.backlog) {
-            running.backlog = std::make_unique<detail::Backlog<T>>();
+            running.backlog = std::make_unique<Backlog<T>>();
             running.pending = true;
         }
         return *running.backlog;
@@ -552,7 +580,7 @@ private:
     // Calls every live observer with `*a.current`. The entries neither move nor vanish during
     // the loop (see ObserverList). For a class type `a.current` moves to a copy when an observer
     // writes, so it is read again for each observer; a primitive's value is a local copy.
-    static void callAll(List& list, const detail::Announcement<T>& a) {
+    static void callAll(List& list, const Announcement<T>& a) {
         if constexpr (std::is_class_v<T>) {
             for (typename List::Entry& e : list.entries) {
                 if (e.live) {
@@ -571,17 +599,17 @@ private:
 
     // Announces the stored value, then each value written by observers meanwhile, in order.
     // No announcement of `list` is running on this thread when it starts.
-    void announce(List& list) {
-        [[maybe_unused]] std::conditional_t<std::is_class_v<T>, detail::Rejected, T> now{};
+    static void announce(const GS& gs, List& list) {
+        [[maybe_unused]] std::conditional_t<std::is_class_v<T>, Rejected, T> now{};
         const T* first = nullptr;
         if constexpr (std::is_class_v<T>) {
-            first = std::addressof(stored());
+            first = std::addressof(stored(gs));
         } else {
-            now = stored();
+            now = stored(gs);
             first = std::addressof(now);
         }
         if constexpr (List::perThread) {
-            detail::Announcement<T> a{{&list, nullptr, false}, first, nullptr};
+            Announcement<T> a{{&list, nullptr, false}, first, nullptr};
             list.enter(a);
             run(list, a);
         } else {
@@ -589,7 +617,7 @@ private:
         }
     }
 
-    static void run(List& list, detail::Announcement<T>& a) {
+    static void run(List& list, Announcement<T>& a) {
         try {
             callAll(list, a);
         } catch (...) {
@@ -604,7 +632,7 @@ private:
 
     // Observers were connected, disconnected or wrote during the announcement `a`, which has
     // reached every observer with its first value: announce what they wrote, then tidy up.
-    PROPERTY_DETAIL_NOINLINE static void afterPending(List& list, detail::Announcement<T>& a) {
+    PROPERTY_DETAIL_NOINLINE static void afterPending(List& list, Announcement<T>& a) {
         if (a.backlog) {
             list.reenter(a);
             try {
@@ -620,15 +648,14 @@ private:
     }
 
     // Called from a handler: drops what observers wrote and rethrows.
-    [[noreturn]] PROPERTY_DETAIL_NOINLINE static void afterThrow(List& list,
-                                                                 detail::Announcement<T>& a) {
+    [[noreturn]] PROPERTY_DETAIL_NOINLINE static void afterThrow(List& list, Announcement<T>& a) {
         a.backlog.reset();
         list.tidy();
         throw;
     }
 
-    PROPERTY_DETAIL_NOINLINE static void announceBacklog(List& list, detail::Announcement<T>& a) {
-        detail::Backlog<T>& backlog = *a.backlog;
+    PROPERTY_DETAIL_NOINLINE static void announceBacklog(List& list, Announcement<T>& a) {
+        Backlog<T>& backlog = *a.backlog;
         while (backlog.next != backlog.waiting.size()) {
             // Between two values no observer runs, so the list may grow now.
             list.joinAdded();
@@ -637,9 +664,9 @@ private:
             callAll(list, a);
         }
     }
-
-    std::shared_ptr<List> observers;
 };
+
+}  // namespace detail
 
 namespace detail {
 template <class T, class Base, NotifyOn When>
