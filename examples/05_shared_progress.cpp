@@ -1,0 +1,42 @@
+// A property shared between threads: AtomicGS makes each read and write atomic, and a
+// NotifyingGS above it calls its observers on whichever thread writes.
+
+#include <atomic>
+#include <iostream>
+#include <thread>
+#include <vector>
+
+#include "property/atomic_gs.hpp"
+#include "property/notifying_gs.hpp"
+#include "property/property.hpp"
+
+using property::AtomicGS;
+using property::NotifyingGS;
+using property::Property;
+
+int main() {
+    constexpr int workers = 4;
+    constexpr int stepsEach = 1000;
+
+    Property<int, NotifyingGS<int, AtomicGS<int>>> lastStep;
+    std::atomic<int> announced{0};
+    // Connect before the threads start: connecting is not synchronised with writes.
+    lastStep.onChange([&announced](const int&) { announced.fetch_add(1); });
+
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w) {
+        threads.emplace_back([&lastStep, w] {
+            for (int i = 1; i <= stepsEach; ++i) {
+                lastStep = w * stepsEach + i;  // an atomic store, then the observers
+            }
+        });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+
+    const int last = lastStep;  // an atomic load
+    std::cout << "writes announced: " << announced.load() << '\n';
+    std::cout << "last value is some worker's final step: " << std::boolalpha
+              << (last % stepsEach == 0) << '\n';
+}
