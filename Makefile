@@ -9,10 +9,11 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Uni
 CMAKE_FLAGS ?=
 
 # `make bench` builds the benchmarks in Release in their own directory, runs them and writes
-# $(BENCH_DIR)/bench.json. `make bench-docs` does so with g++ and clang++ and regenerates
+# $(BENCH_DIR)/bench.json (glibc told to copy without rep movsb: see bench/run.sh). `make bench-docs` does so with g++ and clang++ and regenerates
 # docs/performance.md and its chart from the two results.
 BENCH_DIR ?= build-bench
-BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_min_time=0.1 --benchmark_report_aggregates_only=true
+BENCH_ARGS ?= --benchmark_repetitions=10 --benchmark_min_time=0.05 --benchmark_enable_random_interleaving=true \
+	--benchmark_report_aggregates_only=true
 
 # demo/, tests/ and bench/ are folders too: these targets are commands, not files.
 .PHONY: all configure build demo test clean bench bench-docs
@@ -38,7 +39,8 @@ bench:
 		-DPROPERTY_BUILD_BENCHMARKS=ON -DPROPERTY_BUILD_TESTS=OFF -DPROPERTY_BUILD_DEMO=OFF \
 		$(CMAKE_FLAGS)
 	$(CMAKE) --build $(BENCH_DIR) --parallel $(JOBS) --target property_bench
-	./$(BENCH_DIR)/bench/property_bench $(BENCH_ARGS) \
+	GLIBC_TUNABLES=glibc.cpu.x86_rep_movsb_threshold=1099511627776 \
+		./$(BENCH_DIR)/bench/property_bench $(BENCH_ARGS) \
 		--benchmark_out=$(BENCH_DIR)/bench.json --benchmark_out_format=json
 
 bench-docs:

@@ -130,9 +130,7 @@ def upper_section(results):
             f"{fmt(ratio(times, 'upper.set', 'one_pass', s))}× at {size_label(s)}"
             for s in UPPER_LIMITS) + " of the assignment;")
     lines += ["that is what `set` would cost if it wrote into the stored string's buffer directly.",
-              "Each reused buffer is placed at the same address modulo 64 as its source in every",
-              "variant: this machine's `memcpy` runs about 20 times slower at 64 KiB when source and",
-              "destination are 16 bytes out of step, which would otherwise decide the ratios.", ""]
+              ""]
     return lines
 
 
@@ -170,10 +168,10 @@ def chart(results, path):
                         if o == op and v == variant and ratio(times, op, variant, s)]
                 data.write_text("\n".join(rows) + "\n")
                 title = op if variant == "property" else f"{op} ({variant.replace('_', ' ')})"
-                series.append(f"'{data}' using 1:2 with linespoints title '{title}'")
+                series.append(f"'{data}' using 1:2 with linespoints pt 7 ps 0.5 title '{title}'")
             plots.append(f"set title '{compiler} -O2'\nplot " + ", \\\n  ".join(series))
         script = "\n".join([
-            f"set terminal svg size 1100,480 dynamic font 'sans,11'",
+            "set terminal svg size 1100,520 dynamic noenhanced font 'sans,11'",
             f"set output '{path}'",
             "set multiplot layout 1,2",
             "set logscale xy",
@@ -181,8 +179,8 @@ def chart(results, path):
             "set ylabel 'time / raw time'",
             "set format x '%.0s%cB'",
             "set grid",
-            "set key top left font ',9'",
-            "set yrange [0.5:200]",
+            "set key top left font ',9' opaque",
+            "set yrange [0.3:1000]",
         ] + plots + ["unset multiplot"])
         subprocess.run(["gnuplot"], input=script, text=True, check=True)
 
@@ -190,7 +188,7 @@ def chart(results, path):
 def main():
     parser = argparse.ArgumentParser()
     for name in ("gcc", "clang", "compile-time", "codegen", "markdown", "chart", "flags",
-                 "benchmark-args"):
+                 "benchmark-args", "environment"):
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
     results = {"g++": load(args.gcc), "clang++": load(args.clang)}
@@ -212,6 +210,10 @@ def main():
              f"- Flags: CMake Release with `CMAKE_CXX_FLAGS_RELEASE=\"{args.flags}\"`, C++17, "
              f"libstdc++; Google Benchmark {context.get('library_version', '')}".rstrip(),
              f"- Benchmark arguments: `{args.benchmark_args}`",
+             f"- Environment: `{args.environment}`: glibc copies with `rep movsb` from 2 KiB up,",
+             "  which on this processor runs about 20 times slower when source and destination are",
+             "  16 bytes out of step; with it every copy runs at one speed, wherever malloc put the",
+             "  buffers, so raw and property variants are compared on equal terms.",
              "", "![Time through the property divided by the raw time](performance.svg)", ""]
     lines += upper_section(results)
     lines += ["## Same machine code", "",

@@ -7,8 +7,12 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/build-bench-docs"
 flags="-O2 -DNDEBUG"
-args="--benchmark_repetitions=5 --benchmark_min_time=0.1 --benchmark_report_aggregates_only=true"
+args="--benchmark_repetitions=10 --benchmark_min_time=0.05 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true"
 generator=$(command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
+# glibc copies with rep movsb from 2 KiB up; on some AMD processors that runs 20x slower when
+# source and destination are 16 bytes out of step, so each result would depend on where malloc
+# happened to put a fresh copy. Vector-loop copies have no such case.
+tunables="glibc.cpu.x86_rep_movsb_threshold=1099511627776"
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
 
@@ -20,12 +24,13 @@ for cxx in g++ clang++; do
         -DPROPERTY_BUILD_EXAMPLES=OFF >/dev/null
     cmake --build "$out/$cxx" --target property_bench
     # shellcheck disable=SC2086
-    "$out/$cxx/bench/property_bench" $args \
+    GLIBC_TUNABLES="$tunables" "$out/$cxx/bench/property_bench" $args \
         --benchmark_out="$out/$cxx.json" --benchmark_out_format=json
 done
 "$python" "$root/bench/compile_time.py" > "$out/compile_time.json"
 "$python" "$root/bench/codegen/check.py" > "$out/codegen.txt"
 "$python" "$root/bench/report.py" --flags "$flags" --benchmark-args "$args" \
+    --environment "GLIBC_TUNABLES=$tunables" \
     --gcc "$out/g++.json" --clang "$out/clang++.json" \
     --compile-time "$out/compile_time.json" --codegen "$out/codegen.txt" \
     --markdown "$root/docs/performance.md" --chart "$root/docs/performance.svg"
