@@ -19,6 +19,15 @@ void observe(const int& v) {
     benchmark::DoNotOptimize(v);
 }
 
+// One write per iteration of the measured loop, in every variant: unrolling would turn the
+// baseline into a measure of store throughput (several stores per cycle) rather than of a write.
+// (g++ does not unroll it at -O2 or -O3.)
+#if defined(__clang__)
+#define NO_UNROLL _Pragma("clang loop unroll(disable)")
+#else
+#define NO_UNROLL
+#endif
+
 /// Writes a new value each iteration. The object's address escapes and memory is clobbered
 /// after each write, so every variant stores to memory and reloads what it reads, as a write to
 /// a member of an object shared with other code does.
@@ -27,6 +36,7 @@ void writes(benchmark::State& state, Object& object, Write write) {
     Object* escaped = &object;
     benchmark::DoNotOptimize(escaped);
     int next = 0;
+    NO_UNROLL
     for (auto _ : state) {
         write(object, ++next);
         benchmark::ClobberMemory();

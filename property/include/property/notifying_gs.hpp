@@ -517,7 +517,11 @@ struct Notifier {
     template <class Store>
     static void write(GS& gs, Store&& store) {
         List* list = gs.notifyingObservers.get();
-        if (PROPERTY_DETAIL_LIKELY(list == nullptr || list->empty())) {
+        if (PROPERTY_DETAIL_LIKELY(list == nullptr)) {
+            store();
+            return;
+        }
+        if (list->empty()) {
             store();
             return;
         }
