@@ -2,7 +2,7 @@
 """Measures what including property/property.hpp costs a translation unit.
 
 For each compiler, compiles (-std=c++17 -O2 -c) a TU that includes only property/property.hpp
-and a TU that includes only <iosfwd> and <type_traits>, RUNS times each, and prints a JSON
+a TU that includes only <iosfwd> and <type_traits>, and one that adds <utility>, RUNS times each (alternating), and prints a JSON
 object with the median wall times in milliseconds and the standard headers the property TU
 pulls in (from -H).
 
@@ -24,16 +24,19 @@ HERE = pathlib.Path(__file__).resolve().parent
 SOURCES = {
     "property": "#include <property/property.hpp>\n",
     "baseline": "#include <iosfwd>\n#include <type_traits>\n",
+    "utility": "#include <iosfwd>\n#include <type_traits>\n#include <utility>\n",
 }
 
 
-def median_ms(command, runs):
-    times = []
+def median_ms(commands, runs):
+    """Runs the commands in turn, RUNS rounds, so drifting machine load hits each alike."""
+    times = {name: [] for name in commands}
     for _ in range(runs):
-        start = time.perf_counter()
-        subprocess.run(command, check=True)
-        times.append((time.perf_counter() - start) * 1000)
-    return statistics.median(times)
+        for name, command in commands.items():
+            start = time.perf_counter()
+            subprocess.run(command, check=True)
+            times[name].append((time.perf_counter() - start) * 1000)
+    return {name: statistics.median(t) for name, t in times.items()}
 
 
 def standard_headers(compiler, source, include):
@@ -51,7 +54,7 @@ def standard_headers(compiler, source, include):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--runs", type=int, default=20)
+    parser.add_argument("--runs", type=int, default=40)
     parser.add_argument("--include", default=str(HERE.parent / "property" / "include"))
     parser.add_argument("compilers", nargs="*", default=["g++", "clang++"])
     args = parser.parse_args()
@@ -69,10 +72,11 @@ def main():
             version = subprocess.run([compiler, "--version"], check=True, capture_output=True,
                                      text=True).stdout.splitlines()[0]
             entry = {"version": version}
-            for name, source in files.items():
-                command = [compiler, "-std=c++17", "-O2", "-I", args.include, "-c", str(source),
-                           "-o", str(pathlib.Path(tmp) / f"{name}.o")]
-                entry[name + "_ms"] = median_ms(command, args.runs)
+            commands = {name: [compiler, "-std=c++17", "-O2", "-I", args.include, "-c",
+                               str(source), "-o", str(pathlib.Path(tmp) / f"{name}.o")]
+                        for name, source in files.items()}
+            for name, ms in median_ms(commands, args.runs).items():
+                entry[name + "_ms"] = ms
             entry["headers"] = standard_headers(compiler, str(files["property"]), args.include)
             result[compiler] = entry
     json.dump(result, sys.stdout, indent=2)

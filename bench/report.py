@@ -224,19 +224,23 @@ def main():
     lines += ["## The cost of including the library", "",
               "Median wall time of compiling (`-std=c++17 -O2 -c`) a translation unit that only",
               "includes `property/property.hpp`, against one that only includes `<iosfwd>` and",
-              "`<type_traits>` (bench/compile_time.py, 20 runs each).", "",
-              "| compiler | property.hpp | <iosfwd> + <type_traits> | difference |",
-              "| --- | ---: | ---: | ---: |"]
+              "`<type_traits>` (bench/compile_time.py, 40 alternating runs each).", "",
+              "| compiler | property.hpp | <iosfwd> + <type_traits> | difference "
+              "| <iosfwd> + <type_traits> + <utility> |",
+              "| --- | ---: | ---: | ---: | ---: |"]
     for compiler in COMPILERS:
         entry = compile_time.get(compiler)
         if entry:
             lines.append(f"| {compiler} | {entry['property_ms']:.0f} ms "
                          f"| {entry['baseline_ms']:.0f} ms "
-                         f"| {entry['property_ms'] - entry['baseline_ms']:+.0f} ms |")
+                         f"| {entry['property_ms'] - entry['baseline_ms']:+.0f} ms "
+                         f"| {entry['utility_ms']:.0f} ms |")
     headers = compile_time.get("g++", {}).get("headers", [])
     lines += ["", "The standard headers that property.hpp brings in (libstdc++, from `g++ -H`): " +
               ", ".join(f"`{h}`" for h in headers) + ". None of `<iostream>`, `<algorithm>`,",
-              "`<functional>`, `<string>` or `<vector>` is among them.", ""]
+              "`<functional>`, `<string>` or `<vector>` is among them. `<utility>` is there for",
+              "`std::move` and `std::declval`; the last column shows its share of the difference.",
+              ""]
     pathlib.Path(args.markdown).write_text("\n".join(lines))
     chart(results, args.chart)
 
