@@ -40,7 +40,7 @@ bench:
 		$(CMAKE_FLAGS)
 	$(CMAKE) --build $(BENCH_DIR) --parallel $(JOBS) --target property_bench
 	GLIBC_TUNABLES=glibc.cpu.x86_rep_movsb_threshold=1099511627776 \
-		./$(BENCH_DIR)/bench/property_bench $(BENCH_ARGS) \
+		$(abspath $(BENCH_DIR))/bench/property_bench $(BENCH_ARGS) \
 		--benchmark_out=$(BENCH_DIR)/bench.json --benchmark_out_format=json
 
 bench-docs:
