@@ -31,7 +31,7 @@ class AtomicProperty : public ::testing::Test {};
 
 using Primitives = ::testing::Types<bool, char, std::int8_t, unsigned short, int, long long,
                                     std::uint64_t, float, double, Mode>;
-TYPED_TEST_SUITE(AtomicProperty, Primitives);
+TYPED_TEST_SUITE(AtomicProperty, Primitives, );
 
 TYPED_TEST(AtomicProperty, HoldsZeroStoresConvertsAndCopiesALoadedValue) {
     using T = TypeParam;
@@ -74,6 +74,7 @@ int hammer(P& p) {
     std::atomic<int> strays{0};
     std::atomic<bool> go{false};
     std::vector<std::thread> threads;
+    threads.reserve(writers + readers);
     for (int w = 0; w < writers; ++w) {
         threads.emplace_back([&p, &go, w] {
             while (!go.load()) {
@@ -152,6 +153,7 @@ TEST(AtomicGS, ComposesWithTransformAndNotifyOnTheWritingThread) {
     });
 
     std::vector<std::thread> threads;
+    threads.reserve(writers + readers);
     for (int w = 0; w < writers; ++w) {
         threads.emplace_back([&p, w] {
             writerOnThisThread = w;

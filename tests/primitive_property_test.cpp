@@ -49,6 +49,7 @@ TEST(PrimitiveProperty, ConversionYieldsACopy) {
     Property<int> intProp;
     intProp = -2;
     int testInt = intProp;
+    EXPECT_EQ(testInt, -2);
     testInt = 4;
     EXPECT_EQ(testInt, 4);
     EXPECT_EQ(streamed(intProp), "-2");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -112,10 +113,11 @@ TEST(UpperCaseGS, SettingAPropertyFromItselfUpperCasesItsOwnText) {
 
 TEST(UpperCaseGS, MovingInReusesTheGivenBuffer) {
     std::string given(1000, 'q');
-    const char* buffer = given.data();
+    // Kept as a number: only the address is compared, the old buffer is never read.
+    const auto buffer = reinterpret_cast<std::uintptr_t>(given.data());
     UpperString p;
     p.set(std::move(given));
-    EXPECT_EQ(p.data(), buffer);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p.data()), buffer);
     EXPECT_EQ(p.get(), std::string(1000, 'Q'));
 }
 

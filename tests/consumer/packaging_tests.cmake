@@ -20,6 +20,12 @@ endif()
 set(consumer_work ${CMAKE_CURRENT_BINARY_DIR}/consumer)
 set(consumer_prefix ${consumer_work}/prefix)
 string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type_upper)
+# The pkg-config consumer is compiled by hand: with this compiler's spelling of the standard.
+if(CMAKE_CXX_STANDARD)
+    set(consumer_standard_flag ${CMAKE_CXX${CMAKE_CXX_STANDARD}_STANDARD_COMPILE_OPTION})
+else()
+    set(consumer_standard_flag ${CMAKE_CXX17_STANDARD_COMPILE_OPTION})
+endif()
 set(consumer_args
     -DBUILD_DIR=${PROJECT_BINARY_DIR}
     -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
@@ -37,6 +43,7 @@ set(consumer_args
     "-DEXE_LINKER_FLAGS=${CMAKE_EXE_LINKER_FLAGS}"
     -DBUILD_TYPE=${CMAKE_BUILD_TYPE}
     -DCXX_STANDARD=${CMAKE_CXX_STANDARD}
+    -DCXX_STANDARD_FLAG=${consumer_standard_flag}
     -DPKG_CONFIG=${PROPERTY_PKG_CONFIG}
     -DCPACK=${CMAKE_CPACK_COMMAND}
     -DDPKG_DEB=${PROPERTY_DPKG_DEB})

@@ -7,7 +7,7 @@
 #   VERSION         the version the library declares
 #   INCLUDEDIR, CMAKEDIR, PKGCONFIGDIR, DOCDIR   the install directories, relative to a prefix
 #   GENERATOR, MAKE_PROGRAM, CXX_COMPILER, CXX_FLAGS, CXX_FLAGS_CONFIG (the build type's flags),
-#   EXE_LINKER_FLAGS, BUILD_TYPE, CXX_STANDARD
+#   EXE_LINKER_FLAGS, BUILD_TYPE, CXX_STANDARD, CXX_STANDARD_FLAG (the compiler's option for it)
 #                   how the consumers are built: like the library's own build
 #   PKG_CONFIG, CPACK, DPKG_DEB   the tools
 cmake_minimum_required(VERSION 3.20)
@@ -70,12 +70,8 @@ function(build_pkgconfig_consumer pcdir binary)
     run(${PKG_CONFIG} --cflags property)
     separate_arguments(cflags UNIX_COMMAND "${run_output}")
     separate_arguments(flags UNIX_COMMAND "${CXX_FLAGS} ${CXX_FLAGS_CONFIG} ${EXE_LINKER_FLAGS}")
-    set(standard 17)
-    if(CXX_STANDARD)
-        set(standard ${CXX_STANDARD})
-    endif()
     file(MAKE_DIRECTORY ${binary})
-    run(${CXX_COMPILER} ${flags} -std=c++${standard} ${cflags} ${consumers}/main.cpp
+    run(${CXX_COMPILER} ${flags} ${CXX_STANDARD_FLAG} ${cflags} ${consumers}/main.cpp
         -o ${binary}/consumer)
     check_consumer_output(${binary}/consumer)
 endfunction()

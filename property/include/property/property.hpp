@@ -71,6 +71,7 @@ public:
     [[nodiscard]] constexpr T get() const noexcept { return value; }
 
     /// Stores `v`.
+    // cppcheck-suppress passedByValue ; T is an arithmetic or enumeration type
     constexpr void set(T v) noexcept { value = v; }
 
 private:
@@ -157,6 +158,7 @@ public:
     // converted to, so `T`'s own values cannot pose as properties through the constructor from
     // `T`. Primitive properties compare through their conversion with the built-in operators.
     // clang-format off
+    // NOLINTBEGIN(bugprone-macro-parentheses): `op` is an operator token, not an expression.
 #define PROPERTY_DETAIL_COMPARISONS(op, Op)                                                       \
     friend constexpr bool operator op(                                                           \
         const Property& a, const detail::compared_t<detail::Op, T, Property, 0>& b)              \
@@ -192,6 +194,7 @@ public:
     PROPERTY_DETAIL_COMPARISONS(>, Greater)
     PROPERTY_DETAIL_COMPARISONS(>=, GreaterEqual)
 #undef PROPERTY_DETAIL_COMPARISONS
+    // NOLINTEND(bugprone-macro-parentheses)
     // clang-format on
 };
 
