@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -532,6 +533,11 @@ struct ChangeCase {
     int write;
     bool announced;
 };
+
+// Printed field by field: gtest would otherwise print the bytes, padding (never written) included.
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << "from " << c.from << ", write " << c.write << (c.announced ? ", announced" : ", quiet");
+}
 
 class OnlyChanges : public ::testing::TestWithParam<ChangeCase> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -100,6 +101,11 @@ struct TrimCase {
     std::string given;
     std::string stored;
 };
+
+// Printed as text: gtest would otherwise print the strings' bytes, unused buffer included.
+void PrintTo(const TrimCase& c, std::ostream* os) {
+    *os << '"' << c.given << "\" -> \"" << c.stored << '"';
+}
 
 class Trimming : public ::testing::TestWithParam<TrimCase> {};
 

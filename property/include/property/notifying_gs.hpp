@@ -419,6 +419,7 @@ public:
 
     /// Copies `other`'s value with `Base`'s copy assignment, keeps this object's observers and
     /// announces the write to them. Returns `*this`.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): Base's assignment handles `p = p`
     NotifyingGS& operator=(const NotifyingGS& other) {
         detail::Notifier<T, Base, When>::write(
             *this, [&] { static_cast<Base&>(*this) = static_cast<const Base&>(other); });
@@ -426,6 +427,7 @@ public:
     }
 
     /// Moves `other`'s value in with `Base`'s move assignment and announces it, as above.
+    // NOLINTNEXTLINE(performance-noexcept-move-constructor): the observers it calls may throw
     NotifyingGS& operator=(NotifyingGS&& other) {
         detail::Notifier<T, Base, When>::write(
             *this, [&] { static_cast<Base&>(*this) = static_cast<Base&&>(other); });
@@ -456,7 +458,7 @@ public:
             return Connection(detail::Notifier<T, Base, When>::connect(
                 *this, std::function<void(const T&)>(std::forward<F>(observer))));
         } else {
-            return Connection();
+            return {};
         }
     }
 
