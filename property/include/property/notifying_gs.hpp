@@ -657,6 +657,7 @@ struct Notifier {
     [[noreturn]] PROPERTY_DETAIL_NOINLINE static void afterThrow(List& list, Announcement<T>& a) {
         a.backlog.reset();
         list.tidy();
+        // cppcheck-suppress rethrowNoCurrentException ; only ever called from a catch handler
         throw;
     }
 
