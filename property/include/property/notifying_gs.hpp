@@ -554,7 +554,7 @@ struct Notifier {
         }
     }
 
-    PROPERTY_DETAIL_NOINLINE static void announceOutOfLine(GS& gs, List& list) {
+    PROPERTY_DETAIL_NOINLINE static void announceOutOfLine(const GS& gs, List& list) {
         announce(gs, list);
     }
 
