@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "property/atomic_gs.hpp"
 #include "property/notifying_gs.hpp"
 #include "property/property.hpp"
 #include "property/transform_gs.hpp"
@@ -266,11 +267,21 @@ TEST(ScopedConnection, OutlivingItsPropertyIsHarmless) {
     EXPECT_FALSE(scoped.connection());
 }
 
-// Reentrancy: what an observer does to the observer list during a notification.
+// Reentrancy: what an observer does to the observer list during a notification. Each case runs
+// on a property used from one thread and on one over a thread-safe base, whose bookkeeping is
+// kept per thread instead.
+using SharedIntProp = Property<int, NotifyingGS<int, property::AtomicGS<int>>>;
+
+/// What an observer may do to the property it observes, whatever the property's type.
+struct ListOps {
+    std::function<void(Connection)> disconnect;
+    std::function<Connection(std::function<void(const int&)>)> connect;
+};
+
 struct Reentry {
     const char* name;
-    // Called by observer "b" on the first write; gets the property and the handles of a, b, c.
-    std::function<void(IntProp&, Connection, Connection, Connection, Log&)> act;
+    // Called by observer "b" on the first write, with the handles of a, b and c.
+    std::function<void(const ListOps&, Connection, Connection, Connection, Log&)> act;
     Log expected;  // what two writes, 1 then 2, leave in the log
 };
 
@@ -278,11 +289,12 @@ void PrintTo(const Reentry& r, std::ostream* os) {
     *os << r.name;
 }
 
-class ObserverListChangedDuringNotification : public ::testing::TestWithParam<Reentry> {};
-
-TEST_P(ObserverListChangedDuringNotification, NeitherSkipsNorRepeatsAnyoneElse) {
-    IntProp p;
+template <class P>
+Log runReentry(const Reentry& reentry) {
+    P p;
     Log log;
+    const ListOps ops{[&p](Connection c) { p.disconnect(c); },
+                      [&p](std::function<void(const int&)> f) { return p.onChange(f); }};
     Connection a;
     Connection b;
     Connection c;
@@ -292,54 +304,71 @@ TEST_P(ObserverListChangedDuringNotification, NeitherSkipsNorRepeatsAnyoneElse) 
         log.push_back("b=" + text(v));
         if (!acted) {
             acted = true;
-            GetParam().act(p, a, b, c, log);
+            reentry.act(ops, a, b, c, log);
         }
     });
     c = p.onChange(recorder<int>(log, "c"));
     p = 1;
     p = 2;
-    EXPECT_EQ(log, GetParam().expected);
+    return log;
+}
+
+class ObserverListChangedDuringNotification : public ::testing::TestWithParam<Reentry> {};
+
+TEST_P(ObserverListChangedDuringNotification, NeitherSkipsNorRepeatsAnyoneElse) {
+    EXPECT_EQ(runReentry<IntProp>(GetParam()), GetParam().expected);
+    EXPECT_EQ(runReentry<SharedIntProp>(GetParam()), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ObserverListChangedDuringNotification,
-    ::testing::Values(
-        Reentry{"SelfDisconnect",
-                [](IntProp& p, Connection, Connection b, Connection, Log&) { p.disconnect(b); },
-                {"a=1", "b=1", "c=1", "a=2", "c=2"}},
-        Reentry{"DisconnectEarlier",
-                [](IntProp& p, Connection a, Connection, Connection, Log&) { p.disconnect(a); },
-                {"a=1", "b=1", "c=1", "b=2", "c=2"}},
-        Reentry{"DisconnectLater",
-                [](IntProp& p, Connection, Connection, Connection c, Log&) { p.disconnect(c); },
-                {"a=1", "b=1", "a=2", "b=2"}},
-        Reentry{"DisconnectEveryone",
-                [](IntProp& p, Connection a, Connection b, Connection c, Log&) {
-                    p.disconnect(a);
-                    p.disconnect(b);
-                    p.disconnect(c);
-                },
-                {"a=1", "b=1"}},
-        Reentry{"ConnectAnother",
-                [](IntProp& p, Connection, Connection, Connection, Log& log) {
-                    p.onChange(recorder<int>(log, "d"));
-                },
-                {"a=1", "b=1", "c=1", "a=2", "b=2", "c=2", "d=2"}},
-        Reentry{"ConnectManyForcingTheListToGrow",
-                [](IntProp& p, Connection, Connection b, Connection, Log& log) {
-                    for (int i = 0; i < 100; ++i) {
-                        p.onChange([](const int&) {});
-                    }
-                    p.onChange(recorder<int>(log, "d"));
-                    p.disconnect(b);
-                },
-                {"a=1", "b=1", "c=1", "a=2", "c=2", "d=2"}},
-        Reentry{"DisconnectThenReconnectItself",
-                [](IntProp& p, Connection, Connection b, Connection, Log& log) {
-                    p.disconnect(b);
-                    p.onChange(recorder<int>(log, "b2"));
-                },
-                {"a=1", "b=1", "c=1", "a=2", "c=2", "b2=2"}}),
+    ::testing::Values(Reentry{"SelfDisconnect",
+                              [](const ListOps& p, Connection, Connection b, Connection, Log&) {
+                                  p.disconnect(b);
+                              },
+                              {"a=1", "b=1", "c=1", "a=2", "c=2"}},
+                      Reentry{"DisconnectEarlier",
+                              [](const ListOps& p, Connection a, Connection, Connection, Log&) {
+                                  p.disconnect(a);
+                              },
+                              {"a=1", "b=1", "c=1", "b=2", "c=2"}},
+                      Reentry{"DisconnectLater",
+                              [](const ListOps& p, Connection, Connection, Connection c, Log&) {
+                                  p.disconnect(c);
+                              },
+                              {"a=1", "b=1", "a=2", "b=2"}},
+                      Reentry{"DisconnectEveryone",
+                              [](const ListOps& p, Connection a, Connection b, Connection c, Log&) {
+                                  p.disconnect(a);
+                                  p.disconnect(b);
+                                  p.disconnect(c);
+                              },
+                              {"a=1", "b=1"}},
+                      Reentry{"ConnectAnother",
+                              [](const ListOps& p, Connection, Connection, Connection, Log& log) {
+                                  p.connect(recorder<int>(log, "d"));
+                              },
+                              {"a=1", "b=1", "c=1", "a=2", "b=2", "c=2", "d=2"}},
+                      Reentry{"ConnectManyForcingTheListToGrow",
+                              [](const ListOps& p, Connection, Connection b, Connection, Log& log) {
+                                  for (int i = 0; i < 100; ++i) {
+                                      p.connect([](const int&) {});
+                                  }
+                                  p.connect(recorder<int>(log, "d"));
+                                  p.disconnect(b);
+                              },
+                              {"a=1", "b=1", "c=1", "a=2", "c=2", "d=2"}},
+                      Reentry{"ConnectThenDisconnectTheNewOne",
+                              [](const ListOps& p, Connection, Connection, Connection, Log& log) {
+                                  p.disconnect(p.connect(recorder<int>(log, "d")));
+                              },
+                              {"a=1", "b=1", "c=1", "a=2", "b=2", "c=2"}},
+                      Reentry{"DisconnectThenReconnectItself",
+                              [](const ListOps& p, Connection, Connection b, Connection, Log& log) {
+                                  p.disconnect(b);
+                                  p.connect(recorder<int>(log, "b2"));
+                              },
+                              {"a=1", "b=1", "c=1", "a=2", "c=2", "b2=2"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(NotifyingGS, ScopedConnectionEndedByItsOwnObserverIsHandledLikeDisconnect) {
@@ -386,6 +415,7 @@ void checkNestedWrites(const V& outer, const V& nested1, const V& nested2) {
 
 TEST(NotifyingGS, NestedWritesAreAnnouncedAfterTheCurrentOneInTheOrderMade) {
     checkNestedWrites<IntProp>(1, 2, 3);
+    checkNestedWrites<SharedIntProp>(1, 2, 3);
     checkNestedWrites<StringProp>(std::string("outer"), std::string("first nested"),
                                   std::string("second nested"));
 }
@@ -403,8 +433,9 @@ TEST(NotifyingGS, NestedWriteOfAnotherPropertyIsAnnouncedAtOnce) {
     EXPECT_EQ(log, (Log{"mirror=40", "source=4"}));
 }
 
-TEST(NotifyingGS, ObserverMayKeepWritingUntilItIsSatisfied) {
-    IntProp countdown;
+template <class P>
+void checkCountdown() {
+    P countdown;
     Log log;
     countdown.onChange([&](const int& v) {
         if (v > 0) {
@@ -414,6 +445,11 @@ TEST(NotifyingGS, ObserverMayKeepWritingUntilItIsSatisfied) {
     countdown.onChange(recorder<int>(log, "seen"));
     countdown = 3;
     EXPECT_EQ(log, (Log{"seen=3", "seen=2", "seen=1", "seen=0"}));
+}
+
+TEST(NotifyingGS, ObserverMayKeepWritingUntilItIsSatisfied) {
+    checkCountdown<IntProp>();
+    checkCountdown<SharedIntProp>();
 }
 
 // Exceptions: an observer's exception reaches the writer after the value is stored.
@@ -440,8 +476,9 @@ TEST(NotifyingGS, ObserverExceptionReachesTheWriterAfterTheValueIsStored) {
     EXPECT_EQ(log, (Log{"before=good", "after=good", "before=bad", "after=bad"}));
 }
 
-TEST(NotifyingGS, ExceptionDuringNestedAnnouncementsKeepsTheLastValueAndCleansUp) {
-    IntProp p;
+template <class P>
+void checkExceptionDuringNestedAnnouncements() {
+    P p;
     Log log;
     Connection once;
     once = p.onChange([&](const int& v) {
@@ -460,6 +497,11 @@ TEST(NotifyingGS, ExceptionDuringNestedAnnouncementsKeepsTheLastValueAndCleansUp
     EXPECT_FALSE(p.connected(once));
     p = 5;
     EXPECT_EQ(log, (Log{"last=1", "last=5"}));
+}
+
+TEST(NotifyingGS, ExceptionDuringNestedAnnouncementsKeepsTheLastValueAndCleansUp) {
+    checkExceptionDuringNestedAnnouncements<IntProp>();
+    checkExceptionDuringNestedAnnouncements<SharedIntProp>();
 }
 
 TEST(NotifyingGS, ExceptionFromAnotherPropertysObserverLeavesThisOneConsistent) {
