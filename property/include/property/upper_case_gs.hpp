@@ -42,11 +42,21 @@ public:
     /// Returns a copy of the stored text.
     T get() const { return static_cast<const T&>(*this); }
 
-    /// Stores `v` upper-cased; `v` itself is unchanged.
+    /// Stores `v` upper-cased; `v` itself is unchanged. The text is copied and upper-cased in
+    /// one pass, into the stored capacity where it suffices.
     void set(const T& v) {
         T& stored = *this;
-        stored = v;  // reuses the stored capacity; a self-assignment is a no-op
-        detail::asciiUpperInPlace(stored.data(), stored.size());
+        using Traits = std::allocator_traits<typename T::allocator_type>;
+        if (std::addressof(v) == std::addressof(stored)) {
+            detail::asciiUpperInPlace(stored.data(), stored.size());
+        } else if constexpr (Traits::propagate_on_container_copy_assignment::value &&
+                             !Traits::is_always_equal::value) {
+            stored = v;  // adopts v's allocator, as copy assignment must
+            detail::asciiUpperInPlace(stored.data(), stored.size());
+        } else {
+            stored.resize(v.size());
+            detail::asciiUpperCopy(v.data(), v.size(), stored.data());
+        }
     }
 
     /// Upper-cases `v` in place and moves it in: no second buffer is made.
