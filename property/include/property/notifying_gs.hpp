@@ -227,7 +227,8 @@ struct ObserverList : ObserverListBase {
 
     /// After an announcement during which observers were connected or disconnected: removes
     /// the disconnected ones and appends the connected ones. May throw `std::bad_alloc`, in
-    /// which case the connected ones wait in `added` (still called from the next write on).
+    /// which case the connected ones wait in `added`, not called, until the next connection
+    /// (or the next tidy) moves them in.
     PROPERTY_DETAIL_NOINLINE void tidy() {
         removeEnded();
         joinAdded();
