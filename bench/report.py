@@ -121,16 +121,15 @@ def upper_section(results):
         lambda t: (all(t[("upper.set", "property", s)] <= t[("upper.set", "loop", s)] for s in SHORT),
                    ", ".join(f"{t[('upper.set', 'property', s)] / t[('upper.set', 'loop', s)]:.2f}"
                              for s in SHORT)))
-    lines += ["", "How to read this: `set(const std::string&)` assigns the text (one copy) and then",
-              "upper-cases the stored text in place with SSE2 (a second pass over it), so it costs",
-              "about one assignment plus one pass. Upper-casing while copying (\"one pass\", the",
-              "library's `detail::asciiUpperCopy`) needs only the one pass: "]
+    lines += ["", "How to read this: `set(const std::string&)` resizes the stored string to the new",
+              "length (its capacity is reused where it suffices) and upper-cases the text while",
+              "copying it in with SSE2, so it reads and writes the text once. \"one pass\" is that",
+              "copy alone (the library's `detail::asciiUpperCopy`, into a buffer of the right size):"]
     for compiler, (_, times) in results.items():
         lines.append(f"with {compiler} it costs " + " and ".join(
             f"{fmt(ratio(times, 'upper.set', 'one_pass', s))}× at {size_label(s)}"
             for s in UPPER_LIMITS) + " of the assignment;")
-    lines += ["that is what `set` would cost if it wrote into the stored string's buffer directly.",
-              ""]
+    lines += ["the difference to `set` is the resize and the call.", ""]
     return lines
 
 
