@@ -1,6 +1,7 @@
 # Packaging tests: every way into the library (an installed tree through find_package or
 # pkg-config, a source checkout through add_subdirectory, the Debian package) builds and runs the
-# small consumer in this folder, with the same compiler and flags as this build.
+# small consumer in this folder, with the same compiler and flags as this build. They carry the
+# label "packaging": `ctest -L packaging` runs them alone.
 option(PROPERTY_TEST_PACKAGING "Test installing, packaging and consuming the library" ON)
 if(NOT PROPERTY_TEST_PACKAGING)
     return()
@@ -52,7 +53,7 @@ function(add_packaging_test name mode work)
     add_test(NAME "${name}"
         COMMAND ${CMAKE_COMMAND} ${consumer_args} -DMODE=${mode} -DWORK_DIR=${work}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/consumer/run.cmake)
-    set_tests_properties("${name}" PROPERTIES TIMEOUT 300 ${ARGN})
+    set_tests_properties("${name}" PROPERTIES TIMEOUT 300 LABELS packaging ${ARGN})
 endfunction()
 
 add_packaging_test("add_subdirectory consumer builds from the source tree and gets only the library"

@@ -80,7 +80,7 @@ endfunction()
 # pkg-config module and the licence, and nothing else: in particular no binary.
 function(check_installed_tree prefix)
     set(allowed
-        "${INCLUDEDIR}/property/([a-z_]+/)*[a-z_]+\\.hpp"
+        "${INCLUDEDIR}/property/([A-Za-z0-9_]+/)*[A-Za-z0-9_]+\\.hpp"
         "${CMAKEDIR}/property(Config|ConfigVersion|Targets|Targets-[a-z]+)\\.cmake"
         "${PKGCONFIGDIR}/property\\.pc"
         "${DOCDIR}/LICENSE")
