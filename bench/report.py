@@ -19,6 +19,10 @@ COMPILERS = ("g++", "clang++")
 # The upper-casing targets: at most this many times a plain assignment of the same text.
 UPPER_LIMITS = {65536: 3.0, 1 << 20: 2.0}
 TOUPPER_SPEEDUP = 10.0
+# The notifying-write targets: (label, operation, variant, at most this many times raw).
+NOTIFY_LIMITS = (("no observer ≤ 1.5× a plain write", "int.write", "notifying_no_observer", 1.5),
+                 ("one observer ≤ 2× a plain write and one `std::function` call",
+                  "int.write_notify", "notifying", 2.0))
 SHORT = (8, 16, 32, 64)
 CHARTED = [("string.get", "property"), ("string.set", "property"), ("string.assign", "property"),
            ("vector_string.get", "property"), ("vector_string.set", "property"),
@@ -133,6 +137,30 @@ def upper_section(results):
     return lines
 
 
+def notify_section(results):
+    lines = ["## Notifying writes", "",
+             "A write to `Property<int, NotifyingGS<int>>` beside a plain `int` write, and with one",
+             "observer beside a plain write followed by one call through `std::function`",
+             "(bench/notifying_gs_bench.cpp). Both sides store to memory that other code may see.",
+             "", "| target | " + " | ".join(results) + " |",
+             "| --- | " + " | ".join("---" for _ in results) + " |"]
+    for label, operation, variant, limit in NOTIFY_LIMITS:
+        cells = []
+        for _, times in results.values():
+            r = ratio(times, operation, variant, 4)
+            state = "n/a" if r is None else ("met" if r <= limit else "**missed**")
+            cells.append(f"{state} ({fmt(r)}×)")
+        lines.append(f"| {label} | " + " | ".join(cells) + " |")
+    lines += ["", "How to read this: without observers a write costs one test of a pointer. With",
+              "observers it also marks the announcement as running around the calls, so that an",
+              "observer may write to the property or disconnect while it runs. Each call level is",
+              "a large part of so small a baseline: g++ inlines the announcement into the writer,",
+              "while clang++ calls it out of line. The baseline itself moves by a third or more",
+              "between runs on a shared machine, so single runs near a bar can fall either side.",
+              ""]
+    return lines
+
+
 def operations_section(results):
     lines = ["## Property operations beside the raw value", "",
              "Time through the property divided by the time of the same operation on the raw",
@@ -215,6 +243,7 @@ def main():
              "  buffers, so raw and property variants are compared on equal terms.",
              "", "![Time through the property divided by the raw time](performance.svg)", ""]
     lines += upper_section(results)
+    lines += notify_section(results)
     lines += ["## Same machine code", "",
               "bench/codegen/check.py compiles each pair of functions in bench/codegen/*.cpp (a raw",
               "access and the same access through a property) at -O2 and compares their",
