@@ -77,6 +77,19 @@ def machine():
     return model, cores
 
 
+def targets_table(results, checks):
+    """A table of targets, one row per (name, check); check(times) gives (met, shown value)."""
+    lines = ["| target | " + " | ".join(results) + " |",
+             "| --- | " + " | ".join("---" for _ in results) + " |"]
+    for name, check in checks:
+        cells = []
+        for _, times in results.values():
+            ok, shown = check(times)
+            cells.append(f"{'met' if ok else '**missed**'} ({shown})")
+        lines.append(f"| {name} | " + " | ".join(cells) + " |")
+    return lines
+
+
 def upper_section(results):
     lines = ["## Upper-casing at memory speed", "",
              "`UpperCaseGS<std::string>::set(const std::string&)` (\"property\") against a plain",
@@ -102,29 +115,22 @@ def upper_section(results):
                 f"| {fmt(ratio(times, 'upper.set', 'toupper', s), 1)} "
                 f"| {fmt(toupper / prop, 1)} |")
         lines.append("")
-    lines += ["### Targets", "", "| target | " + " | ".join(results) + " |",
-              "| --- | " + " | ".join("---" for _ in results) + " |"]
-
-    def row(name, check):
-        cells = []
-        for _, times in results.values():
-            ok, shown = check(times)
-            cells.append(f"{'met' if ok else '**missed**'} ({shown})")
-        lines.append(f"| {name} | " + " | ".join(cells) + " |")
-
+    checks = []
     for size, limit in UPPER_LIMITS.items():
-        row(f"set of {size_label(size)} ≤ {limit:g}× assignment",
-            lambda t, s=size, l=limit: (ratio(t, "upper.set", "property", s) <= l,
-                                        f"{ratio(t, 'upper.set', 'property', s):.2f}×"))
+        checks.append((f"set of {size_label(size)} ≤ {limit:g}× assignment",
+                       lambda t, s=size, l=limit: (ratio(t, "upper.set", "property", s) <= l,
+                                                   f"{ratio(t, 'upper.set', 'property', s):.2f}×")))
     for size in UPPER_LIMITS:
-        row(f"set of {size_label(size)} ≥ {TOUPPER_SPEEDUP:g}× faster than toupper",
-            lambda t, s=size: (t[("upper.set", "toupper", s)] / t[("upper.set", "property", s)]
-                               >= TOUPPER_SPEEDUP,
-                               f"{t[('upper.set', 'toupper', s)] / t[('upper.set', 'property', s)]:.0f}×"))
-    row("8 to 64 B: set no slower than the loop",
-        lambda t: (all(t[("upper.set", "property", s)] <= t[("upper.set", "loop", s)] for s in SHORT),
-                   ", ".join(f"{t[('upper.set', 'property', s)] / t[('upper.set', 'loop', s)]:.2f}"
-                             for s in SHORT)))
+        checks.append((f"set of {size_label(size)} ≥ {TOUPPER_SPEEDUP:g}× faster than toupper",
+                       lambda t, s=size: (t[("upper.set", "toupper", s)] /
+                                          t[("upper.set", "property", s)] >= TOUPPER_SPEEDUP,
+                                          f"{t[('upper.set', 'toupper', s)] / t[('upper.set', 'property', s)]:.0f}×")))
+    checks.append(("8 to 64 B: set no slower than the loop",
+                   lambda t: (all(t[("upper.set", "property", s)] <= t[("upper.set", "loop", s)]
+                                  for s in SHORT),
+                              ", ".join(f"{t[('upper.set', 'property', s)] / t[('upper.set', 'loop', s)]:.2f}"
+                                        for s in SHORT))))
+    lines += ["### Targets", ""] + targets_table(results, checks)
     lines += ["", "How to read this: `set(const std::string&)` resizes the stored string to the new",
               "length (its capacity is reused where it suffices) and upper-cases the text while",
               "copying it in with SSE2, so it reads and writes the text once. \"one pass\" is that",
@@ -142,15 +148,11 @@ def notify_section(results):
              "A write to `Property<int, NotifyingGS<int>>` beside a plain `int` write, and with one",
              "observer beside a plain write followed by one call through `std::function`",
              "(bench/notifying_gs_bench.cpp). Both sides store to memory that other code may see.",
-             "", "| target | " + " | ".join(results) + " |",
-             "| --- | " + " | ".join("---" for _ in results) + " |"]
-    for label, operation, variant, limit in NOTIFY_LIMITS:
-        cells = []
-        for _, times in results.values():
-            r = ratio(times, operation, variant, 4)
-            state = "n/a" if r is None else ("met" if r <= limit else "**missed**")
-            cells.append(f"{state} ({fmt(r)}×)")
-        lines.append(f"| {label} | " + " | ".join(cells) + " |")
+             ""]
+    lines += targets_table(results, [
+        (label, lambda t, o=operation, v=variant, l=limit: (ratio(t, o, v, 4) <= l,
+                                                           f"{ratio(t, o, v, 4):.2f}×"))
+        for label, operation, variant, limit in NOTIFY_LIMITS])
     lines += ["", "How to read this: without observers a write costs one test of a pointer. With",
               "observers it also marks the announcement as running around the calls, so that an",
               "observer may write to the property or disconnect while it runs. Each call level is",
