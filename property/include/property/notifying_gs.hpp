@@ -57,6 +57,7 @@
 #include <vector>
 
 #include "property/atomic_gs.hpp"
+#include "property/detail/config.hpp"
 #include "property/detail/traits.hpp"
 #include "property/property.hpp"
 
@@ -78,19 +79,6 @@ struct Notifier;
 }  // namespace detail
 
 namespace detail {
-
-// Keeps announcing and the rare paths of a notification out of line, so that a write stays
-// small enough to be inlined into its caller.
-#if defined(__GNUC__) || defined(__clang__)
-#define PROPERTY_DETAIL_NOINLINE __attribute__((noinline))
-#define PROPERTY_DETAIL_LIKELY(condition) __builtin_expect(static_cast<bool>(condition), 1)
-#elif defined(_MSC_VER)
-#define PROPERTY_DETAIL_NOINLINE __declspec(noinline)
-#define PROPERTY_DETAIL_LIKELY(condition) (condition)
-#else
-#define PROPERTY_DETAIL_NOINLINE
-#define PROPERTY_DETAIL_LIKELY(condition) (condition)
-#endif
 
 template <class T, class = void>
 struct is_equality_comparable : std::false_type {};
@@ -166,6 +154,15 @@ struct Announcement : NotifyFrame {
 /// announcement itself (`own`, in use while `active`); for one written from several threads
 /// (`PerThread`), each thread keeps its own stack of announcements, so that writers never touch
 /// shared bookkeeping.
+///
+/// `single` points to the only observer when exactly one is live and none waits to join, and is
+/// null otherwise (always null when `PerThread`). It is brought up to date whenever the
+/// observers change while no announcement runs, and when an announcement during which they
+/// changed ends; so it is read only while none runs. A write that finds it set (and the list
+/// idle) calls that observer directly.
+///
+/// `own.pending` is false whenever no announcement runs, so that starting one needs only to set
+/// `active`.
 template <class T, bool PerThread>
 struct ObserverList : ObserverListBase {
     struct Entry {
@@ -232,6 +229,28 @@ struct ObserverList : ObserverListBase {
     PROPERTY_DETAIL_NOINLINE void tidy() {
         removeEnded();
         joinAdded();
+        findSingle();
+    }
+
+    /// Sets `single` from the entries; only called while no announcement of this list runs.
+    void findSingle() noexcept {
+        if constexpr (!PerThread) {
+            const bool one = entries.size() == 1 && added.empty() && entries.front().live;
+            single = one ? &entries.front().call : nullptr;
+        }
+    }
+
+    /// An announcement failed: an observer threw, or keeping a value for later did. Ends the
+    /// announcement of this list running on this thread, drops the values observers wrote
+    /// during it (stored, never announced) and tidies up. Does nothing when no announcement of
+    /// this list runs on this thread.
+    PROPERTY_DETAIL_NOINLINE void abandon() {
+        if (Announcement<T>* a = frame()) {
+            leave(*a);
+            a->backlog.reset();
+            a->pending = false;
+            tidy();
+        }
     }
 
     void connect(std::uint64_t id, std::function<void(const T&)> call) {
@@ -241,6 +260,7 @@ struct ObserverList : ObserverListBase {
         } else {
             joinAdded();
             entries.push_back(Entry{id, std::move(call), true});
+            findSingle();
         }
     }
 
@@ -260,6 +280,7 @@ struct ObserverList : ObserverListBase {
                     f->pending = true;
                 } else {
                     entries.erase(it);
+                    findSingle();
                 }
                 return;
             }
@@ -303,6 +324,7 @@ struct ObserverList : ObserverListBase {
     std::vector<Entry> entries;
     std::vector<Entry> added;
     Announcement<T> own{{this, nullptr, false}, nullptr, nullptr};  // unused when PerThread
+    std::function<void(const T&)>* single = nullptr;
     bool active = false;
 };
 
@@ -438,12 +460,12 @@ public:
     ~NotifyingGS() = default;
 
     /// Stores `v` through `Base::set`, then announces the stored value.
-    void set(const T& v) {
+    PROPERTY_DETAIL_ALWAYS_INLINE void set(const T& v) {
         detail::Notifier<T, Base, When>::write(*this, [&] { Base::set(v); });
     }
 
     /// Moves `v` in through `Base::set` (where `Base` takes a `T&&`), then announces.
-    void set(T&& v) {
+    PROPERTY_DETAIL_ALWAYS_INLINE void set(T&& v) {
         detail::Notifier<T, Base, When>::write(*this, [&] { Base::set(std::move(v)); });
     }
 
@@ -515,30 +537,30 @@ struct Notifier {
     }
 
     // The callable is only ever called here, never passed on, so nothing about it is kept in
-    // memory. The common notified write (every write announced, one thread, not made by an
-    // observer) announces inline; the other paths are calls.
+    // memory. The common notified write (every write announced, one thread, one observer, not
+    // made by an observer) calls its observer inline; the other paths are calls.
     template <class Store>
-    static void write(GS& gs, Store&& store) {
+    PROPERTY_DETAIL_ALWAYS_INLINE static void write(GS& gs, Store&& store) {
         List* list = gs.notifyingObservers.get();
         if (PROPERTY_DETAIL_LIKELY(list == nullptr)) {
             store();
             return;
         }
+        if constexpr (When == NotifyOn::everyWrite && !List::perThread) {
+            std::function<void(const T&)>* one = list->single;
+            if (one != nullptr && !list->active) {
+                store();
+                announceToOne(gs, *list, *one);
+                return;
+            }
+        }
         if (list->empty()) {
             store();
             return;
         }
-        if constexpr (When == NotifyOn::everyWrite && !List::perThread) {
-            if (!list->active) {
-                store();
-                announce(gs, *list);
-                return;
-            }
-        }
-        // Non-null when an observer of this property, on this thread, is making this write: the
-        // value is stored now and announced once the current one has reached every observer.
-        Announcement<T>* running = list->frame();
-        Backlog<T>* backlog = running != nullptr ? &prepareNested(gs, *running) : nullptr;
+        // The callable stays here, called inline on every path: handing it to a function that
+        // is not inlined would make the compiler keep its captures in memory on every write.
+        Backlog<T>* backlog = beforeWrite(gs, *list);
         if constexpr (When == NotifyOn::change) {
             const T before(stored(gs));
             store();
@@ -548,21 +570,56 @@ struct Notifier {
         } else {
             store();
         }
+        afterWrite(gs, *list, backlog);
+    }
+
+    // Before a write to a property with observers, other than to a lone idle one. Returns null,
+    // or, when an observer of this property on this thread is making the write, the backlog in
+    // which the value waits until the current one has reached every observer.
+    PROPERTY_DETAIL_NOINLINE static Backlog<T>* beforeWrite(const GS& gs, List& list) {
+        Announcement<T>* running = list.frame();
+        return running != nullptr ? &prepareNested(gs, *running) : nullptr;
+    }
+
+    // After that write: announces the value, or queues it in `backlog`.
+    PROPERTY_DETAIL_NOINLINE static void afterWrite(const GS& gs, List& list, Backlog<T>* backlog) {
         if (backlog != nullptr) {
             queueNested(gs, *backlog);
         } else {
-            announceOutOfLine(gs, *list);
+            announce(gs, list);
         }
     }
 
-    PROPERTY_DETAIL_NOINLINE static void announceOutOfLine(const GS& gs, List& list) {
-        announce(gs, list);
+    // `announce` for an idle list whose `single` is `observer`.
+    PROPERTY_DETAIL_ALWAYS_INLINE static void announceToOne(
+        const GS& gs, List& list, std::function<void(const T&)>& observer) {
+        [[maybe_unused]] std::conditional_t<std::is_class_v<T>, Rejected, T> now{};
+        const T* value = nullptr;
+        if constexpr (std::is_class_v<T>) {
+            value = std::addressof(stored(gs));
+        } else {
+            now = stored(gs);
+            value = std::addressof(now);
+        }
+        if constexpr (std::is_class_v<T>) {
+            list.own.current = value;
+        }
+        list.active = true;
+        try {
+            observer(*value);
+        } catch (...) {
+            list.abandon();
+            throw;
+        }
+        list.active = false;
+        if (!PROPERTY_DETAIL_LIKELY(!list.own.pending)) {
+            afterPending(list, list.own);
+        }
     }
 
     // Before a write made by an observer: makes the backlog and, where the value being
     // announced is the stored one itself, keeps a copy of it for the observers still to come.
-    PROPERTY_DETAIL_NOINLINE static Backlog<T>& prepareNested(const GS& gs,
-                                                              Announcement<T>& running) {
+    static Backlog<T>& prepareNested(const GS& gs, Announcement<T>& running) {
         Backlog<T>& backlog = backlogOf(running);
         if constexpr (std::is_class_v<T>) {
             if (running.current == std::addressof(stored(gs))) {
@@ -572,7 +629,7 @@ struct Notifier {
         return backlog;
     }
 
-    PROPERTY_DETAIL_NOINLINE static void queueNested(const GS& gs, Backlog<T>& backlog) {
+    static void queueNested(const GS& gs, Backlog<T>& backlog) {
         backlog.waiting.push_back(T(stored(gs)));
     }
 
@@ -628,8 +685,8 @@ struct Notifier {
         try {
             callAll(list, a);
         } catch (...) {
-            list.leave(a);
-            afterThrow(list, a);
+            list.abandon();
+            throw;
         }
         list.leave(a);
         if (a.pending) {
@@ -645,21 +702,14 @@ struct Notifier {
             try {
                 announceBacklog(list, a);
             } catch (...) {
-                list.leave(a);
-                afterThrow(list, a);
+                list.abandon();
+                throw;
             }
             list.leave(a);
             a.backlog.reset();
         }
+        a.pending = false;
         list.tidy();
-    }
-
-    // Called from a handler: drops what observers wrote and rethrows.
-    [[noreturn]] PROPERTY_DETAIL_NOINLINE static void afterThrow(List& list, Announcement<T>& a) {
-        a.backlog.reset();
-        list.tidy();
-        // cppcheck-suppress rethrowNoCurrentException ; only ever called from a catch handler
-        throw;
     }
 
     PROPERTY_DETAIL_NOINLINE static void announceBacklog(List& list, Announcement<T>& a) {

@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "property/detail/config.hpp"
 #include "property/detail/traits.hpp"
 
 namespace property {
@@ -119,7 +120,7 @@ public:
 
     /// Stores `v` through `GS::set`. Returns a copy of the stored value (`get()`) for class types
     /// and the property itself for primitive types.
-    constexpr AssignResult operator=(const T& v) noexcept(
+    PROPERTY_DETAIL_ALWAYS_INLINE constexpr AssignResult operator=(const T& v) noexcept(
         detail::nothrow_assign_v<T, GS, const T&>) {
         this->set(v);
         if constexpr (std::is_class_v<T>) {
@@ -130,7 +131,8 @@ public:
     }
 
     /// Moves `v` in through `GS::set(T&&)` where `GS` offers it; returns as the copy assignment.
-    constexpr AssignResult operator=(T&& v) noexcept(detail::nothrow_assign_v<T, GS, T&&>) {
+    PROPERTY_DETAIL_ALWAYS_INLINE constexpr AssignResult operator=(T&& v) noexcept(
+        detail::nothrow_assign_v<T, GS, T&&>) {
         this->set(std::move(v));
         if constexpr (std::is_class_v<T>) {
             return this->get();
