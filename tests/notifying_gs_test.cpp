@@ -371,6 +371,131 @@ INSTANTIATE_TEST_SUITE_P(
                               {"a=1", "b=1", "c=1", "a=2", "c=2", "b2=2"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// A property with exactly one observer calls it straight from the write. Whatever that observer
+// does to the property, later writes must find the list as if it had been one of several.
+struct LoneReentry {
+    const char* name;
+    // Called by the lone observer on the first write, with its own handle.
+    std::function<void(const ListOps&, Connection, Log&)> act;
+    Log expected;  // what three writes, 1, 2 and 3, leave in the log
+};
+
+void PrintTo(const LoneReentry& r, std::ostream* os) {
+    *os << r.name;
+}
+
+template <class P>
+Log runLoneReentry(const LoneReentry& reentry) {
+    P p;
+    Log log;
+    const ListOps ops{[&p](Connection c) { p.disconnect(c); },
+                      [&p](std::function<void(const int&)> f) { return p.onChange(f); }};
+    Connection self;
+    bool acted = false;
+    self = p.onChange([&](const int& v) {
+        log.push_back("lone=" + text(v));
+        if (!acted) {
+            acted = true;
+            reentry.act(ops, self, log);
+        }
+    });
+    for (const int v : {1, 2, 3}) {
+        try {
+            p = v;
+        } catch (const std::runtime_error& e) {
+            log.push_back(e.what());
+        }
+    }
+    return log;
+}
+
+class LoneObserverChangesThings : public ::testing::TestWithParam<LoneReentry> {};
+
+TEST_P(LoneObserverChangesThings, LaterWritesReachExactlyTheObserversLeft) {
+    EXPECT_EQ(runLoneReentry<IntProp>(GetParam()), GetParam().expected);
+    EXPECT_EQ(runLoneReentry<SharedIntProp>(GetParam()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoneObserverChangesThings,
+    ::testing::Values(
+        LoneReentry{
+            "Nothing", [](const ListOps&, Connection, Log&) {}, {"lone=1", "lone=2", "lone=3"}},
+        LoneReentry{"SelfDisconnect",
+                    [](const ListOps& p, Connection self, Log&) { p.disconnect(self); },
+                    {"lone=1"}},
+        LoneReentry{
+            "ConnectAnother",
+            [](const ListOps& p, Connection, Log& log) { p.connect(recorder<int>(log, "d")); },
+            {"lone=1", "lone=2", "d=2", "lone=3", "d=3"}},
+        LoneReentry{"ConnectThenDisconnectTheNewOne",
+                    [](const ListOps& p, Connection, Log& log) {
+                        p.disconnect(p.connect(recorder<int>(log, "d")));
+                    },
+                    {"lone=1", "lone=2", "lone=3"}},
+        LoneReentry{"DisconnectThenReconnectItself",
+                    [](const ListOps& p, Connection self, Log& log) {
+                        p.disconnect(self);
+                        p.connect(recorder<int>(log, "again"));
+                    },
+                    {"lone=1", "again=2", "again=3"}},
+        LoneReentry{"Throw",
+                    [](const ListOps&, Connection, Log&) { throw std::runtime_error("threw"); },
+                    {"lone=1", "threw", "lone=2", "lone=3"}},
+        LoneReentry{"ConnectAnotherThenThrow",
+                    [](const ListOps& p, Connection, Log& log) {
+                        p.connect(recorder<int>(log, "d"));
+                        throw std::runtime_error("threw");
+                    },
+                    {"lone=1", "threw", "lone=2", "d=2", "lone=3", "d=3"}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(NotifyingGS, LoneObserverWritingIsAnnouncedAfterItReturns) {
+    for (const bool thenThrow : {false, true}) {
+        IntProp p;
+        Log log;
+        p.onChange([&](const int& v) {
+            log.push_back("lone=" + text(v));
+            if (v == 1) {
+                p = 10;
+                log.push_back("stored=" + text(p.get()));
+                if (thenThrow) {
+                    throw std::runtime_error("threw");
+                }
+            }
+        });
+        if (thenThrow) {
+            EXPECT_THROW(p = 1, std::runtime_error);
+        } else {
+            p = 1;
+        }
+        EXPECT_EQ(p, 10);
+        p = 2;
+        // A thrown exception drops the announcement of the write made meanwhile.
+        const Log expected = thenThrow ? Log{"lone=1", "stored=10", "lone=2"}
+                                       : Log{"lone=1", "stored=10", "lone=10", "lone=2"};
+        EXPECT_EQ(log, expected) << (thenThrow ? "then throw" : "return");
+    }
+}
+
+TEST(NotifyingGS, GoingBetweenOneAndSeveralObserversCallsEachOncePerWrite) {
+    IntProp p;
+    Log log;
+    p.disconnect(p.onChange(recorder<int>(log, "gone")));
+    p = 0;
+    const Connection a = p.onChange(recorder<int>(log, "a"));
+    p = 1;
+    const Connection b = p.onChange(recorder<int>(log, "b"));
+    p = 2;
+    p.disconnect(a);
+    p = 3;
+    p.disconnect(b);
+    p = 4;
+    p.onChange(recorder<int>(log, "c"));
+    p = 5;
+    EXPECT_EQ(log, (Log{"a=1", "a=2", "b=2", "b=3", "c=5"}));
+}
+
 TEST(NotifyingGS, ScopedConnectionEndedByItsOwnObserverIsHandledLikeDisconnect) {
     IntProp p;
     Log log;
