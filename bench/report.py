@@ -147,18 +147,22 @@ def notify_section(results):
     lines = ["## Notifying writes", "",
              "A write to `Property<int, NotifyingGS<int>>` beside a plain `int` write, and with one",
              "observer beside a plain write followed by one call through `std::function`",
-             "(bench/notifying_gs_bench.cpp). Both sides store to memory that other code may see.",
+             "(bench/notifying_gs_bench.cpp, built with `-falign-loops=64` so that no loop's",
+             "place in the binary decides its time). Both sides store to memory that other code",
+             "may see.",
              ""]
     lines += targets_table(results, [
         (label, lambda t, o=operation, v=variant, l=limit: (ratio(t, o, v, 4) <= l,
                                                            f"{ratio(t, o, v, 4):.2f}×"))
         for label, operation, variant, limit in NOTIFY_LIMITS])
     lines += ["", "How to read this: without observers a write costs one test of a pointer. With",
-              "observers it also marks the announcement as running around the calls, so that an",
-              "observer may write to the property or disconnect while it runs. Each call level is",
-              "a large part of so small a baseline: g++ inlines the announcement into the writer,",
-              "while clang++ calls it out of line. The baseline itself moves by a third or more",
-              "between runs on a shared machine, so single runs near a bar can fall either side.",
+              "one observer the write, inlined where it is made, also tests that the list is idle,",
+              "keeps a copy of the value for the observer and marks the announcement as running",
+              "around the call, so that the observer may write to the property or disconnect while",
+              "it runs; the call itself is made from the write, as in the baseline. With several",
+              "observers, or while one is writing, the announcement is a call of its own. The",
+              "baseline is a few nanoseconds and moves by a tenth or more between runs on a shared",
+              "machine, so single runs near a bar can fall either side.",
               ""]
     return lines
 

@@ -42,7 +42,8 @@
 /// Cost: a property without observers pays a test of a pointer per write and two pointers of
 /// storage. With observers, a write costs about one call through `std::function` per observer;
 /// a class-type value is copied once more per write only for `NotifyOn::change` or when an
-/// observer writes during a notification.
+/// observer writes during a notification. A write is inlined where it is made, and so, with
+/// exactly one observer, is the call to it.
 
 #include <atomic>
 #include <cstddef>
