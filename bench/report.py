@@ -223,6 +223,8 @@ def main():
     for name in ("gcc", "clang", "compile-time", "codegen", "markdown", "chart", "flags",
                  "benchmark-args", "environment"):
         parser.add_argument("--" + name, required=True)
+    parser.add_argument("--runner", default="",
+                        help="the command each benchmark binary ran under, if any")
     args = parser.parse_args()
     results = {"g++": load(args.gcc), "clang++": load(args.clang)}
     compile_time = json.loads(pathlib.Path(args.compile_time).read_text())
@@ -247,6 +249,8 @@ def main():
              "  which on this processor runs about 20 times slower when source and destination are",
              "  16 bytes out of step; with it every copy runs at one speed, wherever malloc put the",
              "  buffers, so raw and property variants are compared on equal terms.",
+             ] + ([f"- Each benchmark binary ran under `{args.runner}`, on one CPU throughout."]
+                  if args.runner else []) + [
              "", "![Time through the property divided by the raw time](performance.svg)", ""]
     lines += upper_section(results)
     lines += notify_section(results)

@@ -15,6 +15,13 @@ generator=$(command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefil
 tunables="glibc.cpu.x86_rep_movsb_threshold=1099511627776"
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
+# Each binary runs on one CPU, so that no run moves between cores halfway (which moved the
+# few-nanosecond results by a quarter or more): the highest-numbered one this script may use.
+pin=""
+if command -v taskset >/dev/null 2>&1; then
+    cpu=$("$python" -c 'import os; print(max(os.sched_getaffinity(0)))' 2>/dev/null || true)
+    [ -n "$cpu" ] && pin="taskset -c $cpu"
+fi
 
 mkdir -p "$out"
 for cxx in g++ clang++; do
@@ -24,13 +31,13 @@ for cxx in g++ clang++; do
         -DPROPERTY_BUILD_EXAMPLES=OFF >/dev/null
     cmake --build "$out/$cxx" --target property_bench
     # shellcheck disable=SC2086
-    GLIBC_TUNABLES="$tunables" "$out/$cxx/bench/property_bench" $args \
+    GLIBC_TUNABLES="$tunables" $pin "$out/$cxx/bench/property_bench" $args \
         --benchmark_out="$out/$cxx.json" --benchmark_out_format=json
 done
 "$python" "$root/bench/compile_time.py" > "$out/compile_time.json"
 "$python" "$root/bench/codegen/check.py" > "$out/codegen.txt"
 "$python" "$root/bench/report.py" --flags "$flags" --benchmark-args "$args" \
-    --environment "GLIBC_TUNABLES=$tunables" \
+    --environment "GLIBC_TUNABLES=$tunables" --runner "$pin" \
     --gcc "$out/g++.json" --clang "$out/clang++.json" \
     --compile-time "$out/compile_time.json" --codegen "$out/codegen.txt" \
     --markdown "$root/docs/performance.md" --chart "$root/docs/performance.svg"

@@ -598,12 +598,10 @@ struct Notifier {
         const T* value = nullptr;
         if constexpr (std::is_class_v<T>) {
             value = std::addressof(stored(gs));
+            list.own.current = value;  // moved to a copy if the observer writes
         } else {
             now = stored(gs);
             value = std::addressof(now);
-        }
-        if constexpr (std::is_class_v<T>) {
-            list.own.current = value;
         }
         list.active = true;
         try {
@@ -613,7 +611,7 @@ struct Notifier {
             throw;
         }
         list.active = false;
-        if (!PROPERTY_DETAIL_LIKELY(!list.own.pending)) {
+        if (PROPERTY_DETAIL_UNLIKELY(list.own.pending)) {
             afterPending(list, list.own);
         }
     }

@@ -11,12 +11,15 @@
 #define PROPERTY_DETAIL_ALWAYS_INLINE __attribute__((always_inline))
 #define PROPERTY_DETAIL_NOINLINE __attribute__((noinline))
 #define PROPERTY_DETAIL_LIKELY(condition) __builtin_expect(static_cast<bool>(condition), 1)
+#define PROPERTY_DETAIL_UNLIKELY(condition) __builtin_expect(static_cast<bool>(condition), 0)
 #elif defined(_MSC_VER)
 #define PROPERTY_DETAIL_ALWAYS_INLINE __forceinline
 #define PROPERTY_DETAIL_NOINLINE __declspec(noinline)
 #define PROPERTY_DETAIL_LIKELY(condition) (condition)
+#define PROPERTY_DETAIL_UNLIKELY(condition) (condition)
 #else
 #define PROPERTY_DETAIL_ALWAYS_INLINE
 #define PROPERTY_DETAIL_NOINLINE
 #define PROPERTY_DETAIL_LIKELY(condition) (condition)
+#define PROPERTY_DETAIL_UNLIKELY(condition) (condition)
 #endif
