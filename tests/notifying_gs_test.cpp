@@ -450,14 +450,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {"lone=1", "threw", "lone=2", "d=2", "lone=3", "d=3"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST(NotifyingGS, LoneObserverWritingIsAnnouncedAfterItReturns) {
+template <class P, class V>
+void checkLoneObserverWriting(const V& first, const V& nested, const V& later) {
     for (const bool thenThrow : {false, true}) {
-        IntProp p;
+        P p;
         Log log;
-        p.onChange([&](const int& v) {
+        p.onChange([&](const V& v) {
             log.push_back("lone=" + text(v));
-            if (v == 1) {
-                p = 10;
+            if (v == first) {
+                p = nested;
                 log.push_back("stored=" + text(p.get()));
                 if (thenThrow) {
                     throw std::runtime_error("threw");
@@ -465,17 +466,26 @@ TEST(NotifyingGS, LoneObserverWritingIsAnnouncedAfterItReturns) {
             }
         });
         if (thenThrow) {
-            EXPECT_THROW(p = 1, std::runtime_error);
+            EXPECT_THROW(p = first, std::runtime_error);
         } else {
-            p = 1;
+            p = first;
         }
-        EXPECT_EQ(p, 10);
-        p = 2;
+        EXPECT_EQ(p.get(), nested);
+        p = later;
+        const std::string f = text(first);
+        const std::string n = text(nested);
+        const std::string l = text(later);
         // A thrown exception drops the announcement of the write made meanwhile.
-        const Log expected = thenThrow ? Log{"lone=1", "stored=10", "lone=2"}
-                                       : Log{"lone=1", "stored=10", "lone=10", "lone=2"};
+        const Log expected = thenThrow ? Log{"lone=" + f, "stored=" + n, "lone=" + l}
+                                       : Log{"lone=" + f, "stored=" + n, "lone=" + n, "lone=" + l};
         EXPECT_EQ(log, expected) << (thenThrow ? "then throw" : "return");
     }
+}
+
+TEST(NotifyingGS, LoneObserverWritingIsAnnouncedAfterItReturns) {
+    checkLoneObserverWriting<IntProp>(1, 10, 2);
+    checkLoneObserverWriting<StringProp>(std::string("first"), std::string("nested"),
+                                         std::string("later"));
 }
 
 TEST(NotifyingGS, GoingBetweenOneAndSeveralObserversCallsEachOncePerWrite) {
