@@ -549,7 +549,7 @@ struct Notifier {
         }
         if constexpr (When == NotifyOn::everyWrite && !List::perThread) {
             std::function<void(const T&)>* one = list->single;
-            if (one != nullptr && !list->active) {
+            if (PROPERTY_DETAIL_LIKELY(one != nullptr && !list->active)) {
                 store();
                 announceToOne(gs, *list, *one);
                 return;
