@@ -593,7 +593,7 @@ struct Notifier {
 
     // `announce` for an idle list whose `single` is `observer`.
     PROPERTY_DETAIL_ALWAYS_INLINE static void announceToOne(
-        const GS& gs, List& list, std::function<void(const T&)>& observer) {
+        const GS& gs, List& list, const std::function<void(const T&)>& observer) {
         [[maybe_unused]] std::conditional_t<std::is_class_v<T>, Rejected, T> now{};
         const T* value = nullptr;
         if constexpr (std::is_class_v<T>) {
