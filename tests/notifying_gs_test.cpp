@@ -278,6 +278,12 @@ struct ListOps {
     std::function<Connection(std::function<void(const int&)>)> connect;
 };
 
+template <class P>
+ListOps listOpsOf(P& p) {
+    return {[&p](Connection c) { p.disconnect(c); },
+            [&p](std::function<void(const int&)> f) { return p.onChange(f); }};
+}
+
 struct Reentry {
     const char* name;
     // Called by observer "b" on the first write, with the handles of a, b and c.
@@ -293,8 +299,7 @@ template <class P>
 Log runReentry(const Reentry& reentry) {
     P p;
     Log log;
-    const ListOps ops{[&p](Connection c) { p.disconnect(c); },
-                      [&p](std::function<void(const int&)> f) { return p.onChange(f); }};
+    const ListOps ops = listOpsOf(p);
     Connection a;
     Connection b;
     Connection c;
@@ -388,8 +393,7 @@ template <class P>
 Log runLoneReentry(const LoneReentry& reentry) {
     P p;
     Log log;
-    const ListOps ops{[&p](Connection c) { p.disconnect(c); },
-                      [&p](std::function<void(const int&)> f) { return p.onChange(f); }};
+    const ListOps ops = listOpsOf(p);
     Connection self;
     bool acted = false;
     self = p.onChange([&](const int& v) {
