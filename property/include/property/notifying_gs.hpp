@@ -325,7 +325,7 @@ struct ObserverList : ObserverListBase {
     std::vector<Entry> entries;
     std::vector<Entry> added;
     Announcement<T> own{{this, nullptr, false}, nullptr, nullptr};  // unused when PerThread
-    std::function<void(const T&)>* single = nullptr;
+    const std::function<void(const T&)>* single = nullptr;
     bool active = false;
 };
 
@@ -548,7 +548,7 @@ struct Notifier {
             return;
         }
         if constexpr (When == NotifyOn::everyWrite && !List::perThread) {
-            std::function<void(const T&)>* one = list->single;
+            const std::function<void(const T&)>* one = list->single;
             if (PROPERTY_DETAIL_LIKELY(one != nullptr && !list->active)) {
                 store();
                 announceToOne(gs, *list, *one);
