@@ -57,7 +57,7 @@ BENCHMARK(notifyingWriteWithoutObserver)->Name("int.write/notifying_no_observer/
 
 void notifyingWriteWithDisconnectedObserver(benchmark::State& state) {
     Notifying p;
-    p.disconnect(p.onChange(&observe));
+    p.disconnect(p.onWrite(&observe));
     writes(state, p, [](Notifying& q, int v) { q = v; });
 }
 BENCHMARK(notifyingWriteWithDisconnectedObserver)
@@ -77,15 +77,13 @@ BENCHMARK(rawWriteThenCall)->Name("int.write_notify/raw/4");
 
 void notifyingWriteWithOneObserver(benchmark::State& state) {
     Notifying p;
-    p.onChange(&observe);
+    p.onWrite(&observe);
     writes(state, p, [](Notifying& q, int v) { q = v; });
 }
 BENCHMARK(notifyingWriteWithOneObserver)->Name("int.write_notify/notifying/4");
 
 void changeOnlyWriteWithOneObserver(benchmark::State& state) {
-    property::Property<
-        int, property::NotifyingGS<int, property::PrimitiveGS<int>, property::NotifyOn::change>>
-        p;
+    Notifying p;
     p.onChange(&observe);
     writes(state, p, [](auto& q, int v) { q = v; });
 }

@@ -9,7 +9,6 @@
 #include "property/transform_gs.hpp"
 
 using property::NotifyingGS;
-using property::NotifyOn;
 using property::Property;
 using property::TransformGS;
 
@@ -29,16 +28,18 @@ struct Trim {
 struct Settings {
     // Clamps every value written to it.
     Property<int, TransformGS<int, Clamp0To100>> brightness{50};
-    // Trims, then tells its observers about every write.
+    // Trims, then tells its observers.
     Property<std::string, NotifyingGS<std::string, TransformGS<std::string, Trim>>> userName;
-    // Clamps, then tells its observers, only when the clamped value differs from the last one.
-    Property<int, NotifyingGS<int, TransformGS<int, Clamp0To100>, NotifyOn::change>> volume{30};
+    // Clamps, then tells its observers.
+    Property<int, NotifyingGS<int, TransformGS<int, Clamp0To100>>> volume{30};
 };
 
 int main() {
     Settings settings;
-    settings.userName.onChange(
+    // Told of every write, even one storing the name it already holds.
+    settings.userName.onWrite(
         [](const std::string& name) { std::cout << "user name is now \"" << name << "\"\n"; });
+    // Told only when the clamped value differs from the last one.
     settings.volume.onChange([](const int& v) { std::cout << "volume is now " << v << '\n'; });
 
     settings.brightness = 140;

@@ -21,7 +21,7 @@ int main() {
     Property<int, NotifyingGS<int, AtomicGS<int>>> lastStep;
     std::atomic<int> announced{0};
     // Connect before the threads start: connecting is not synchronised with writes.
-    lastStep.onChange([&announced](const int&) { announced.fetch_add(1); });
+    lastStep.onWrite([&announced](const int&) { announced.fetch_add(1); });
 
     std::vector<std::thread> threads;
     for (int w = 0; w < workers; ++w) {

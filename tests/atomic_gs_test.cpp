@@ -132,7 +132,7 @@ TEST(AtomicGS, ComposesWithTransformAndNotifyOnTheWritingThread) {
     std::atomic<int> calls{0};
     const std::thread::id registering = std::this_thread::get_id();
     std::atomic<int> onRegisteringThread{0};
-    p.onChange([&](const int& v) {
+    p.onWrite([&](const int& v) {
         calls.fetch_add(1);
         if (v % 2 == 0) {
             evenSeen.fetch_add(1);
@@ -146,7 +146,7 @@ TEST(AtomicGS, ComposesWithTransformAndNotifyOnTheWritingThread) {
     });
 
     std::vector<std::atomic<int>> callsPerWriter(writers);
-    p.onChange([&](const int&) {
+    p.onWrite([&](const int&) {
         if (writerOnThisThread >= 0) {
             callsPerWriter[static_cast<std::size_t>(writerOnThisThread)].fetch_add(1);
         }

@@ -24,7 +24,6 @@ namespace {
 
 using property::Connection;
 using property::NotifyingGS;
-using property::NotifyOn;
 using property::Property;
 using property::ScopedConnection;
 using property::TransformGS;
@@ -95,9 +94,9 @@ template <class P, class V>
 void checkObserversSeeEachWriteInOrder(Write how, const V& first, const V& second) {
     P p;
     Log log;
-    p.onChange(recorder<V>(log, "a"));
-    p.onChange(recorder<V>(log, "b"));
-    p.onChange(recorder<V>(log, "c"));
+    p.onWrite(recorder<V>(log, "a"));
+    p.onWrite(recorder<V>(log, "b"));
+    p.onWrite(recorder<V>(log, "c"));
     write(how, p, first);
     write(how, p, second);
     EXPECT_EQ(log, (Log{"a=" + text(first), "b=" + text(first), "c=" + text(first),
@@ -111,16 +110,23 @@ TEST_P(EveryWrite, IsAnnouncedToEveryObserverInConnectionOrder) {
                                                   std::string("two"));
 }
 
-TEST_P(EveryWrite, OfAnEqualValueIsAnnouncedUnlessOnlyChangesAreAsked) {
-    Property<int, NotifyingGS<int, property::PrimitiveGS<int>, NotifyOn::change>> changes(1);
-    IntProp every(1);
+template <class P, class V>
+void checkEqualWritesReachOnlyWriteObservers(Write how, const V& first, const V& second) {
+    P p(first);
     Log log;
-    changes.onChange(recorder<int>(log, "changes"));
-    every.onChange(recorder<int>(log, "every"));
-    write(GetParam(), changes, 1);
-    write(GetParam(), every, 1);
-    write(GetParam(), changes, 2);
-    EXPECT_EQ(log, (Log{"every=1", "changes=2"}));
+    p.onChange(recorder<V>(log, "change"));
+    p.onWrite(recorder<V>(log, "write"));
+    write(how, p, first);
+    write(how, p, second);
+    write(how, p, second);
+    const std::string s = text(second);
+    EXPECT_EQ(log, (Log{"write=" + text(first), "change=" + s, "write=" + s, "write=" + s}));
+}
+
+TEST_P(EveryWrite, OfAnEqualValueReachesWriteObserversButNotChangeObservers) {
+    checkEqualWritesReachOnlyWriteObservers<IntProp>(GetParam(), 1, 2);
+    checkEqualWritesReachOnlyWriteObservers<StringProp>(GetParam(), std::string("one"),
+                                                        std::string("two"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EveryWrite,
@@ -138,11 +144,11 @@ TEST(NotifyingGS, AcceptsLambdasFunctionPointersAndStdFunction) {
     IntProp p;
     int lambdaSaw = 0;
     int functionSaw = 0;
-    p.onChange([&](const int& v) { lambdaSaw = v; });
-    p.onChange(&freeObserver);
-    p.onChange(freeObserver);
-    p.onChange(std::function<void(const int&)>([&](const int& v) { functionSaw = v; }));
-    p.onChange([&](int v) { functionSaw += v; });  // by value is fine too
+    p.onWrite([&](const int& v) { lambdaSaw = v; });
+    p.onWrite(&freeObserver);
+    p.onWrite(freeObserver);
+    p.onWrite(std::function<void(const int&)>([&](const int& v) { functionSaw = v; }));
+    p.onWrite([&](int v) { functionSaw += v; });  // by value is fine too
     p = 5;
     EXPECT_EQ(lambdaSaw, 5);
     EXPECT_EQ(functionSaw, 10);
@@ -160,7 +166,7 @@ TEST(NotifyingGS, ConstructionIsNotAnnouncedAndPropertiesWithoutObserversJustSto
 TEST(NotifyingGS, WritesThroughTheValuesOwnInterfaceAreNotAnnounced) {
     StringProp s;
     Log log;
-    s.onChange(recorder<std::string>(log, "s"));
+    s.onWrite(recorder<std::string>(log, "s"));
     s.append("bypass");
     std::string& raw = s;
     raw += "!";
@@ -181,10 +187,10 @@ struct Document {
 
 TEST(NotifyingGS, LeavesTheValuesOwnMemberNamesVisible) {
     Property<Document, NotifyingGS<Document>> doc;
-    Property<Document, NotifyingGS<Document, property::DefaultGS<Document>, NotifyOn::change>>
-        changes;
+    Property<Document, NotifyingGS<Document>> changes;
     int calls = 0;
-    doc.onChange([&](const Document&) { ++calls; });
+    doc.onWrite([&](const Document&) { ++calls; });
+    changes.onChange([&](const Document&) { ++calls; });
     doc.write();
     doc.announce();
     changes.write();
@@ -198,9 +204,9 @@ TEST(NotifyingGS, DisconnectEndsOnlyItsOwnObserverAndIsHarmlessToRepeat) {
     IntProp p;
     IntProp other;
     Log log;
-    const Connection a = p.onChange(recorder<int>(log, "a"));
-    const Connection b = p.onChange(recorder<int>(log, "b"));
-    const Connection elsewhere = other.onChange(recorder<int>(log, "other"));
+    const Connection a = p.onWrite(recorder<int>(log, "a"));
+    const Connection b = p.onWrite(recorder<int>(log, "b"));
+    const Connection elsewhere = other.onWrite(recorder<int>(log, "other"));
     EXPECT_TRUE(p.connected(a));
     EXPECT_FALSE(p.connected(elsewhere));
     EXPECT_NE(a, b);
@@ -226,12 +232,12 @@ TEST(ScopedConnection, EndsItsConnectionWhenDestroyedOrReset) {
     IntProp p;
     Log log;
     {
-        const ScopedConnection scoped = p.scopedOnChange(recorder<int>(log, "scoped"));
+        const ScopedConnection scoped = p.scopedOnWrite(recorder<int>(log, "scoped"));
         p = 1;
     }
     p = 2;
 
-    ScopedConnection adopted(p, p.onChange(recorder<int>(log, "adopted")));
+    ScopedConnection adopted(p, p.onWrite(recorder<int>(log, "adopted")));
     EXPECT_TRUE(p.connected(adopted.connection()));
     p = 3;
     adopted.reset();
@@ -243,8 +249,8 @@ TEST(ScopedConnection, EndsItsConnectionWhenDestroyedOrReset) {
 TEST(ScopedConnection, MovesOwnershipAndReleaseKeepsTheConnection) {
     IntProp p;
     Log log;
-    ScopedConnection first = p.scopedOnChange(recorder<int>(log, "first"));
-    ScopedConnection second = p.scopedOnChange(recorder<int>(log, "second"));
+    ScopedConnection first = p.scopedOnWrite(recorder<int>(log, "first"));
+    ScopedConnection second = p.scopedOnWrite(recorder<int>(log, "second"));
     ScopedConnection moved(std::move(first));
     EXPECT_FALSE(first.connection());
     p = 1;
@@ -261,7 +267,7 @@ TEST(ScopedConnection, OutlivingItsPropertyIsHarmless) {
     ScopedConnection scoped;
     {
         IntProp p;
-        scoped = p.scopedOnChange([](const int&) {});
+        scoped = p.scopedOnWrite([](const int&) {});
     }
     scoped.reset();
     EXPECT_FALSE(scoped.connection());
@@ -281,7 +287,7 @@ struct ListOps {
 template <class P>
 ListOps listOpsOf(P& p) {
     return {[&p](Connection c) { p.disconnect(c); },
-            [&p](std::function<void(const int&)> f) { return p.onChange(f); }};
+            [&p](std::function<void(const int&)> f) { return p.onWrite(f); }};
 }
 
 struct Reentry {
@@ -304,15 +310,15 @@ Log runReentry(const Reentry& reentry) {
     Connection b;
     Connection c;
     bool acted = false;
-    a = p.onChange(recorder<int>(log, "a"));
-    b = p.onChange([&](const int& v) {
+    a = p.onWrite(recorder<int>(log, "a"));
+    b = p.onWrite([&](const int& v) {
         log.push_back("b=" + text(v));
         if (!acted) {
             acted = true;
             reentry.act(ops, a, b, c, log);
         }
     });
-    c = p.onChange(recorder<int>(log, "c"));
+    c = p.onWrite(recorder<int>(log, "c"));
     p = 1;
     p = 2;
     return log;
@@ -396,7 +402,7 @@ Log runLoneReentry(const LoneReentry& reentry) {
     const ListOps ops = listOpsOf(p);
     Connection self;
     bool acted = false;
-    self = p.onChange([&](const int& v) {
+    self = p.onWrite([&](const int& v) {
         log.push_back("lone=" + text(v));
         if (!acted) {
             acted = true;
@@ -459,7 +465,7 @@ void checkLoneObserverWriting(const V& first, const V& nested, const V& later) {
     for (const bool thenThrow : {false, true}) {
         P p;
         Log log;
-        p.onChange([&](const V& v) {
+        p.onWrite([&](const V& v) {
             log.push_back("lone=" + text(v));
             if (v == first) {
                 p = nested;
@@ -495,17 +501,17 @@ TEST(NotifyingGS, LoneObserverWritingIsAnnouncedAfterItReturns) {
 TEST(NotifyingGS, GoingBetweenOneAndSeveralObserversCallsEachOncePerWrite) {
     IntProp p;
     Log log;
-    p.disconnect(p.onChange(recorder<int>(log, "gone")));
+    p.disconnect(p.onWrite(recorder<int>(log, "gone")));
     p = 0;
-    const Connection a = p.onChange(recorder<int>(log, "a"));
+    const Connection a = p.onWrite(recorder<int>(log, "a"));
     p = 1;
-    const Connection b = p.onChange(recorder<int>(log, "b"));
+    const Connection b = p.onWrite(recorder<int>(log, "b"));
     p = 2;
     p.disconnect(a);
     p = 3;
     p.disconnect(b);
     p = 4;
-    p.onChange(recorder<int>(log, "c"));
+    p.onWrite(recorder<int>(log, "c"));
     p = 5;
     EXPECT_EQ(log, (Log{"a=1", "a=2", "b=2", "b=3", "c=5"}));
 }
@@ -514,11 +520,11 @@ TEST(NotifyingGS, ScopedConnectionEndedByItsOwnObserverIsHandledLikeDisconnect) 
     IntProp p;
     Log log;
     std::optional<ScopedConnection> scoped;
-    scoped.emplace(p.scopedOnChange([&](const int& v) {
+    scoped.emplace(p.scopedOnWrite([&](const int& v) {
         log.push_back("scoped=" + text(v));
         scoped.reset();
     }));
-    p.onChange(recorder<int>(log, "after"));
+    p.onWrite(recorder<int>(log, "after"));
     p = 1;
     p = 2;
     EXPECT_EQ(log, (Log{"scoped=1", "after=1", "after=2"}));
@@ -531,8 +537,8 @@ void checkNestedWrites(const V& outer, const V& nested1, const V& nested2) {
     P p;
     Log log;
     std::vector<V> seenByWriterAfterWrite;
-    p.onChange(recorder<V>(log, "a"));
-    p.onChange([&](const V& v) {
+    p.onWrite(recorder<V>(log, "a"));
+    p.onWrite([&](const V& v) {
         log.push_back("writer=" + text(v));
         if (v == outer) {
             p = nested1;
@@ -541,7 +547,7 @@ void checkNestedWrites(const V& outer, const V& nested1, const V& nested2) {
             seenByWriterAfterWrite.push_back(p.get());
         }
     });
-    p.onChange(recorder<V>(log, "c"));
+    p.onWrite(recorder<V>(log, "c"));
     p = outer;
     const std::string o = text(outer);
     const std::string n1 = text(nested1);
@@ -559,15 +565,32 @@ TEST(NotifyingGS, NestedWritesAreAnnouncedAfterTheCurrentOneInTheOrderMade) {
                                   std::string("second nested"));
 }
 
+TEST(NotifyingGS, NestedWritesReachChangeObserversOnlyWhenTheyChangedTheValue) {
+    IntProp p;
+    Log log;
+    bool wrote = false;
+    p.onWrite([&](const int&) {
+        if (!wrote) {
+            wrote = true;
+            p = 1;  // equal: announced to write observers only
+            p = 2;
+        }
+    });
+    p.onChange(recorder<int>(log, "change"));
+    p.onWrite(recorder<int>(log, "write"));
+    p = 1;
+    EXPECT_EQ(log, (Log{"change=1", "write=1", "write=1", "change=2", "write=2"}));
+}
+
 TEST(NotifyingGS, NestedWriteOfAnotherPropertyIsAnnouncedAtOnce) {
     IntProp source;
     IntProp mirror;
     Log log;
-    source.onChange([&](const int& v) {
+    source.onWrite([&](const int& v) {
         mirror = v * 10;
         log.push_back("source=" + text(v));
     });
-    mirror.onChange(recorder<int>(log, "mirror"));
+    mirror.onWrite(recorder<int>(log, "mirror"));
     source = 4;
     EXPECT_EQ(log, (Log{"mirror=40", "source=4"}));
 }
@@ -576,12 +599,12 @@ template <class P>
 void checkCountdown() {
     P countdown;
     Log log;
-    countdown.onChange([&](const int& v) {
+    countdown.onWrite([&](const int& v) {
         if (v > 0) {
             countdown = v - 1;
         }
     });
-    countdown.onChange(recorder<int>(log, "seen"));
+    countdown.onWrite(recorder<int>(log, "seen"));
     countdown = 3;
     EXPECT_EQ(log, (Log{"seen=3", "seen=2", "seen=1", "seen=0"}));
 }
@@ -595,13 +618,13 @@ TEST(NotifyingGS, ObserverMayKeepWritingUntilItIsSatisfied) {
 TEST(NotifyingGS, ObserverExceptionReachesTheWriterAfterTheValueIsStored) {
     StringProp p;
     Log log;
-    p.onChange(recorder<std::string>(log, "before"));
-    const Connection thrower = p.onChange([](const std::string& v) {
+    p.onWrite(recorder<std::string>(log, "before"));
+    const Connection thrower = p.onWrite([](const std::string& v) {
         if (v == "bad") {
             throw std::runtime_error("rejected");
         }
     });
-    p.onChange(recorder<std::string>(log, "after"));
+    p.onWrite(recorder<std::string>(log, "after"));
 
     EXPECT_THROW(p = std::string("bad"), std::runtime_error);
     EXPECT_EQ(p.get(), "bad");
@@ -620,16 +643,16 @@ void checkExceptionDuringNestedAnnouncements() {
     P p;
     Log log;
     Connection once;
-    once = p.onChange([&](const int& v) {
+    once = p.onWrite([&](const int& v) {
         p.disconnect(once);
         p = v + 1;  // stored, announced after this round
     });
-    p.onChange([](const int& v) {
+    p.onWrite([](const int& v) {
         if (v == 2) {
             throw std::logic_error("two");
         }
     });
-    p.onChange(recorder<int>(log, "last"));
+    p.onWrite(recorder<int>(log, "last"));
     EXPECT_THROW(p = 1, std::logic_error);
     EXPECT_EQ(p, 2);
     EXPECT_EQ(log, (Log{"last=1"}));
@@ -646,10 +669,10 @@ TEST(NotifyingGS, ExceptionDuringNestedAnnouncementsKeepsTheLastValueAndCleansUp
 TEST(NotifyingGS, ExceptionFromAnotherPropertysObserverLeavesThisOneConsistent) {
     IntProp outer;
     IntProp inner;
-    inner.onChange([](const int&) { throw std::runtime_error("inner"); });
+    inner.onWrite([](const int&) { throw std::runtime_error("inner"); });
     Log log;
-    outer.onChange([&](const int& v) { inner = v; });
-    outer.onChange(recorder<int>(log, "outer"));
+    outer.onWrite([&](const int& v) { inner = v; });
+    outer.onWrite(recorder<int>(log, "outer"));
     EXPECT_THROW(outer = 1, std::runtime_error);
     EXPECT_EQ(inner, 1);
     EXPECT_TRUE(log.empty());
@@ -659,7 +682,7 @@ TEST(NotifyingGS, ExceptionFromAnotherPropertysObserverLeavesThisOneConsistent) 
 TEST(NotifyingGS, CopyAndMoveConstructionCarryTheValueButNoObservers) {
     StringProp original(std::string("value"));
     Log log;
-    original.onChange(recorder<std::string>(log, "original"));
+    original.onWrite(recorder<std::string>(log, "original"));
 
     StringProp copy(original);
     StringProp moved(std::move(copy));
@@ -676,8 +699,8 @@ TEST(NotifyingGS, AssignmentFromAnotherPropertyNotifiesOnlyTheTarget) {
     IntProp source(1);
     IntProp target;
     Log log;
-    const Connection sourceHandle = source.onChange(recorder<int>(log, "source"));
-    target.onChange(recorder<int>(log, "target"));
+    const Connection sourceHandle = source.onWrite(recorder<int>(log, "source"));
+    target.onWrite(recorder<int>(log, "target"));
 
     target = source;
     source = 2;
@@ -701,8 +724,8 @@ TEST(NotifyingGS, AnnouncesWhatTheGetterSetterBelowStored) {
     Property<int, NotifyingGS<int, TransformGS<int, Clamp0To100>>> percent;
     Property<std::string, NotifyingGS<std::string, UpperCaseGS<std::string>>> shout;
     Log log;
-    percent.onChange(recorder<int>(log, "percent"));
-    shout.onChange(recorder<std::string>(log, "shout"));
+    percent.onWrite(recorder<int>(log, "percent"));
+    shout.onWrite(recorder<std::string>(log, "shout"));
     percent = 150;
     percent = -4;
     shout = std::string("hey");
@@ -724,8 +747,8 @@ class OnlyChanges : public ::testing::TestWithParam<ChangeCase> {};
 
 TEST_P(OnlyChanges, AreAnnouncedWhenTheStoredValueDiffers) {
     const auto [from, written, announced] = GetParam();
-    Property<int, NotifyingGS<int, TransformGS<int, Clamp0To100>, NotifyOn::change>> p(from);
-    Property<std::string, NotifyingGS<std::string, UpperCaseGS<std::string>, NotifyOn::change>> s(
+    Property<int, NotifyingGS<int, TransformGS<int, Clamp0To100>>> p(from);
+    Property<std::string, NotifyingGS<std::string, UpperCaseGS<std::string>>> s(
         std::string(static_cast<std::size_t>(from % 5), 'a'));
     int calls = 0;
     p.onChange([&](const int&) { ++calls; });
@@ -743,7 +766,7 @@ INSTANTIATE_TEST_SUITE_P(Writes, OnlyChanges,
                                            ChangeCase{1, 2, true}));
 
 TEST(NotifyingGS, ChangeOnlyComparesAfterTheBaseHasStored) {
-    Property<int, NotifyingGS<int, TransformGS<int, Clamp0To100>, NotifyOn::change>> p(100);
+    Property<int, NotifyingGS<int, TransformGS<int, Clamp0To100>>> p(100);
     Log log;
     p.onChange(recorder<int>(log, "p"));
     p = 150;  // clamps to 100: no change

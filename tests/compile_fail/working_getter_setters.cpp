@@ -16,14 +16,13 @@ struct Same {
 property::Property<int, property::AtomicGS<int>> shared;
 property::Property<int, property::TransformGS<int, Clamp>> clamped;
 property::Property<std::string, property::TransformGS<std::string, Same>> same;
-property::Property<std::string, property::NotifyingGS<std::string, property::DefaultGS<std::string>,
-                                                      property::NotifyOn::change>>
-    changes;
+property::Property<std::string, property::NotifyingGS<std::string>> changes;
 
 void observe() {
     shared = 1;
     clamped = -1;
     same = std::string("x");
     changes.onChange([](const std::string&) {});
+    changes.onWrite([](const std::string&) {});
     changes = std::string("y");
 }

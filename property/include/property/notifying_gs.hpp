@@ -1,12 +1,14 @@
 #pragma once
 
 /// \file
-/// `NotifyingGS<T, Base, When>`: a getter-setter that calls observers after every write made
-/// through it, with the new value.
+/// `NotifyingGS<T, Base>`: a getter-setter that calls observers after writes made through it,
+/// with the new value: those connected with `onWrite` after every write, those connected with
+/// `onChange` only after a write that left the value unequal to what it was.
 ///
 ///     property::Property<int, property::NotifyingGS<int>> volume;
 ///     property::Connection c = volume.onChange([](const int& v) { std::cout << v << "\n"; });
 ///     volume = 7;           // prints 7
+///     volume = 7;           // prints nothing: the value did not change
 ///     volume.disconnect(c);
 ///
 /// Writes that are announced: `set`, a property's value assignment, and copy or move assignment
@@ -16,7 +18,8 @@
 /// is announced.
 ///
 /// Order and reentrancy, for one property on one thread:
-/// - Observers are called in the order they were connected, each once per announced write.
+/// - Observers are called in the order they were connected, each once per announced write
+///   (a change-only observer skips the writes that left the value equal to what it was).
 /// - An observer may disconnect itself or any other observer: one that is disconnected before
 ///   its turn is not called, and every other one is called exactly once.
 /// - An observer connected during a notification is not called for the write being announced;
@@ -41,9 +44,10 @@
 ///
 /// Cost: a property without observers pays a test of a pointer per write and two pointers of
 /// storage. With observers, a write costs about one call through `std::function` per observer;
-/// a class-type value is copied once more per write only for `NotifyOn::change` or when an
-/// observer writes during a notification. A write is inlined where it is made, and so, with
-/// exactly one observer, is the call to it.
+/// while a change-only observer is connected, a write also compares the old and new values
+/// (copying the old one first, unless `Base` stores exactly what it is given); a class-type
+/// value is copied once more when an observer writes during a notification. A write is inlined
+/// where it is made, and so, with exactly one observer, is the call to it.
 
 #include <atomic>
 #include <cstddef>
@@ -64,18 +68,12 @@
 
 namespace property {
 
-/// When a `NotifyingGS` calls its observers.
-enum class NotifyOn {
-    everyWrite,  ///< after every write through the getter-setter, even one storing an equal value
-    change,      ///< only after a write that left the value unequal (`!=`) to what it was before
-};
-
-template <class T, class Base, NotifyOn When>
+template <class T, class Base>
 class NotifyingGS;
 class ScopedConnection;
 
 namespace detail {
-template <class T, class Base, NotifyOn When>
+template <class T, class Base>
 struct Notifier;
 }  // namespace detail
 
@@ -88,10 +86,8 @@ struct is_equality_comparable<
     T, std::void_t<decltype(bool(std::declval<const T&>() == std::declval<const T&>()))>>
     : std::true_type {};
 
-template <class T, NotifyOn When>
-inline constexpr bool notifying_ok_v = std::is_copy_constructible_v<T> &&
-                                       (When != NotifyOn::change ||
-                                        is_equality_comparable<T>::value);
+template <class T>
+inline constexpr bool notifying_ok_v = std::is_copy_constructible_v<T>;
 
 /// Hands out connection ids that are unique in the process, so a handle can never match a
 /// connection of another property.
@@ -132,7 +128,7 @@ struct ObserverListBase {
 template <class T>
 struct Backlog {
     std::optional<T> held;  // the value being announced, once it is no longer the stored one
-    std::vector<T> waiting;
+    std::vector<std::pair<T, bool>> waiting;  // each value, and whether its write changed it
     std::size_t next = 0;
 };
 
@@ -140,6 +136,7 @@ struct Backlog {
 template <class T>
 struct Announcement : NotifyFrame {
     const T* current;  // the value being announced
+    bool changed;      // whether its write left the value unequal to what it was
     std::unique_ptr<Backlog<T>> backlog;
 };
 
@@ -156,10 +153,10 @@ struct Announcement : NotifyFrame {
 /// (`PerThread`), each thread keeps its own stack of announcements, so that writers never touch
 /// shared bookkeeping.
 ///
-/// `single` points to the only observer when exactly one is live and none waits to join, and is
-/// null otherwise (always null when `PerThread`). It is brought up to date whenever the
-/// observers change while no announcement runs, and when an announcement during which they
-/// changed ends; so it is read only while none runs. A write that finds it set (and the list
+/// `single` points to the only observer when exactly one is live, observes every write and none
+/// waits to join, and is null otherwise (always null when `PerThread`). It is brought up to date
+/// whenever the observers change while no announcement runs, and when an announcement during which
+/// they changed ends; so it is read only while none runs. A write that finds it set (and the list
 /// idle) calls that observer directly.
 ///
 /// `own.pending` is false whenever no announcement runs, so that starting one needs only to set
@@ -170,6 +167,7 @@ struct ObserverList : ObserverListBase {
         std::uint64_t id;
         std::function<void(const T&)> call;
         bool live;
+        bool changesOnly;  // called only for writes that changed the value
     };
 
     ObserverList() noexcept : ObserverListBase(&disconnectThunk) {}
@@ -191,8 +189,9 @@ struct ObserverList : ObserverListBase {
     }
 
     /// Starts announcing `*current` with the list's own announcement. Not when PerThread.
-    Announcement<T>& enterOwn(const T* current) noexcept {
+    Announcement<T>& enterOwn(const T* current, bool changed) noexcept {
         own.current = current;
+        own.changed = changed;
         own.pending = false;
         active = true;
         return own;
@@ -236,7 +235,8 @@ struct ObserverList : ObserverListBase {
     /// Sets `single` from the entries; only called while no announcement of this list runs.
     void findSingle() noexcept {
         if constexpr (!PerThread) {
-            const bool one = entries.size() == 1 && added.empty() && entries.front().live;
+            const bool one = entries.size() == 1 && added.empty() && entries.front().live &&
+                             !entries.front().changesOnly;
             single = one ? &entries.front().call : nullptr;
         }
     }
@@ -254,14 +254,17 @@ struct ObserverList : ObserverListBase {
         }
     }
 
-    void connect(std::uint64_t id, std::function<void(const T&)> call) {
+    void connect(std::uint64_t id, std::function<void(const T&)> call, bool changesOnly) {
         if (NotifyFrame* f = frame()) {
-            added.push_back(Entry{id, std::move(call), true});
+            added.push_back(Entry{id, std::move(call), true, changesOnly});
             f->pending = true;
         } else {
             joinAdded();
-            entries.push_back(Entry{id, std::move(call), true});
+            entries.push_back(Entry{id, std::move(call), true, changesOnly});
             findSingle();
+        }
+        if (changesOnly) {
+            ++changeWatchers;
         }
     }
 
@@ -270,12 +273,18 @@ struct ObserverList : ObserverListBase {
         const auto matches = [id](const Entry& e) { return e.id == id && e.live; };
         for (auto it = added.begin(); it != added.end(); ++it) {
             if (matches(*it)) {
+                if (it->changesOnly) {
+                    --changeWatchers;
+                }
                 added.erase(it);
                 return;
             }
         }
         for (auto it = entries.begin(); it != entries.end(); ++it) {
             if (matches(*it)) {
+                if (it->changesOnly) {
+                    --changeWatchers;
+                }
                 if (NotifyFrame* f = frame()) {
                     it->live = false;
                     f->pending = true;
@@ -324,8 +333,9 @@ struct ObserverList : ObserverListBase {
 
     std::vector<Entry> entries;
     std::vector<Entry> added;
-    Announcement<T> own{{this, nullptr, false}, nullptr, nullptr};  // unused when PerThread
+    Announcement<T> own{{this, nullptr, false}, nullptr, true, nullptr};  // unused when PerThread
     const std::function<void(const T&)>* single = nullptr;
+    std::size_t changeWatchers = 0;  // live change-only observers
     bool active = false;
 };
 
@@ -346,8 +356,10 @@ public:
     friend constexpr bool operator!=(Connection a, Connection b) noexcept { return a.id != b.id; }
 
 private:
-    template <class, class, NotifyOn>
+    template <class, class>
     friend class NotifyingGS;
+    template <class, class>
+    friend struct detail::Notifier;
     friend class ScopedConnection;
     constexpr explicit Connection(std::uint64_t i) noexcept : id(i) {}
     std::uint64_t id = 0;
@@ -361,9 +373,8 @@ public:
     ScopedConnection() noexcept = default;
 
     /// Takes over `c`, a connection of `p`.
-    template <class T, class Base, NotifyOn When>
-    ScopedConnection(NotifyingGS<T, Base, When>& p, Connection c)
-        : list(p.notifyingObservers), conn(c) {}
+    template <class T, class Base>
+    ScopedConnection(NotifyingGS<T, Base>& p, Connection c) : list(p.notifyingObservers), conn(c) {}
 
     ScopedConnection(const ScopedConnection&) = delete;
     ScopedConnection& operator=(const ScopedConnection&) = delete;
@@ -406,27 +417,25 @@ private:
     Connection conn;
 };
 
-/// A getter-setter that calls observers, registered with `onChange`, after each write through
-/// `set` (and so through a property's constructor from a value and value assignment) and after
-/// copy or move assignment from another property. `Base` is the getter-setter it builds on and
-/// that stores the value (by default the one `Property<T>` would use); `When` chooses between
-/// announcing every write and only those that change the value. See the file comment for order,
-/// reentrancy, exceptions and threads.
+/// A getter-setter that calls observers after each write through `set` (and so through a
+/// property's constructor from a value and value assignment) and after copy or move assignment
+/// from another property: those connected with `onWrite` after every such write, those
+/// connected with `onChange` only after one that left the value unequal to what it was. `Base`
+/// is the getter-setter it builds on and that stores the value (by default the one
+/// `Property<T>` would use). See the file comment for order, reentrancy, exceptions and threads.
 ///
 /// Copying or moving a notifying property copies or moves its value, never its observers:
 /// observers belong to the object they were connected to.
-template <class T, class Base = default_gs_t<T>, NotifyOn When = NotifyOn::everyWrite>
+template <class T, class Base = default_gs_t<T>>
 class NotifyingGS : public Base {
     static_assert(std::is_copy_constructible_v<T>,
                   "NotifyingGS<T>: T must be copy-constructible, since a value written during a "
                   "notification is kept until its turn to be announced");
-    static_assert(When != NotifyOn::change || detail::is_equality_comparable<T>::value,
-                  "NotifyingGS<T, Base, NotifyOn::change> compares the old and new values with "
-                  "==, which T lacks; give T an operator== or use NotifyOn::everyWrite");
 
     // Everything but the public operations lives in detail::Notifier, so that a class-type
     // property gains no other member names that could hide the value's own.
-    friend struct detail::Notifier<T, Base, When>;
+    using Machinery = detail::Notifier<T, Base>;
+    friend Machinery;
     friend class ScopedConnection;
 
 public:
@@ -445,16 +454,15 @@ public:
     /// announces the write to them. Returns `*this`.
     // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): Base's assignment handles `p = p`
     NotifyingGS& operator=(const NotifyingGS& other) {
-        detail::Notifier<T, Base, When>::write(
-            *this, [&] { static_cast<Base&>(*this) = static_cast<const Base&>(other); });
+        Machinery::write(*this,
+                         [&] { static_cast<Base&>(*this) = static_cast<const Base&>(other); });
         return *this;
     }
 
     /// Moves `other`'s value in with `Base`'s move assignment and announces it, as above.
     // NOLINTNEXTLINE(performance-noexcept-move-constructor): the observers it calls may throw
     NotifyingGS& operator=(NotifyingGS&& other) {
-        detail::Notifier<T, Base, When>::write(
-            *this, [&] { static_cast<Base&>(*this) = static_cast<Base&&>(other); });
+        Machinery::write(*this, [&] { static_cast<Base&>(*this) = static_cast<Base&&>(other); });
         return *this;
     }
 
@@ -462,28 +470,42 @@ public:
 
     /// Stores `v` through `Base::set`, then announces the stored value.
     PROPERTY_DETAIL_ALWAYS_INLINE void set(const T& v) {
-        detail::Notifier<T, Base, When>::write(*this, [&] { Base::set(v); });
+        Machinery::write(*this, [&] { Base::set(v); });
     }
 
     /// Moves `v` in through `Base::set` (where `Base` takes a `T&&`), then announces.
     PROPERTY_DETAIL_ALWAYS_INLINE void set(T&& v) {
-        detail::Notifier<T, Base, When>::write(*this, [&] { Base::set(std::move(v)); });
+        Machinery::write(*this, [&] { Base::set(std::move(v)); });
     }
 
     /// Connects `observer`, any callable taking `const T&` (a lambda, a function pointer, a
-    /// `std::function`), to be called after later writes, after every observer connected
-    /// before it. Returns the handle that `disconnect` takes. Amortised O(1); may throw
-    /// `std::bad_alloc`.
+    /// `std::function`), to be called after every later write, equal or not, after every
+    /// observer connected before it. Returns the handle that `disconnect` takes. Amortised
+    /// O(1); may throw `std::bad_alloc`.
+    template <class F>
+    Connection onWrite(F&& observer) {
+        static_assert(std::is_invocable_v<F&, const T&>,
+                      "NotifyingGS::onWrite: the observer must be callable with a const T&");
+        return Machinery::connect(*this, std::forward<F>(observer), false);
+    }
+
+    /// As `onWrite`, but `observer` is called only after a write that left the value unequal
+    /// (by `T`'s `==`) to what it was before.
     template <class F>
     Connection onChange(F&& observer) {
+        static_assert(detail::is_equality_comparable<T>::value,
+                      "NotifyingGS::onChange compares the old and new values with ==, which T "
+                      "lacks; give T an operator== or observe every write with onWrite");
         static_assert(std::is_invocable_v<F&, const T&>,
                       "NotifyingGS::onChange: the observer must be callable with a const T&");
-        if constexpr (std::is_invocable_v<F&, const T&>) {
-            return Connection(detail::Notifier<T, Base, When>::connect(
-                *this, std::function<void(const T&)>(std::forward<F>(observer))));
-        } else {
-            return {};
-        }
+        return Machinery::connect(*this, std::forward<F>(observer), true);
+    }
+
+    /// As `onWrite`, and returns a scoped connection that ends the connection when destroyed.
+    template <class F>
+    [[nodiscard]] ScopedConnection scopedOnWrite(F&& observer) {
+        const Connection c = onWrite(std::forward<F>(observer));
+        return ScopedConnection(*this, c);
     }
 
     /// As `onChange`, and returns a scoped connection that ends the connection when destroyed.
@@ -507,24 +529,30 @@ public:
     }
 
 private:
-    std::shared_ptr<typename detail::Notifier<T, Base, When>::List> notifyingObservers;
+    std::shared_ptr<typename Machinery::List> notifyingObservers;
 };
 
 namespace detail {
 
-/// The machinery of NotifyingGS<T, Base, When>.
-template <class T, class Base, NotifyOn When>
+/// The machinery of NotifyingGS<T, Base>.
+template <class T, class Base>
 struct Notifier {
-    using GS = NotifyingGS<T, Base, When>;
+    using GS = NotifyingGS<T, Base>;
     using List = ObserverList<T, std::is_base_of_v<ThreadSafeGS, Base>>;
 
-    static std::uint64_t connect(GS& gs, std::function<void(const T&)> observer) {
-        if (!gs.notifyingObservers) {
-            gs.notifyingObservers = std::make_shared<List>();
+    template <class F>
+    static Connection connect(GS& gs, F&& observer, bool changesOnly) {
+        if constexpr (std::is_invocable_v<F&, const T&>) {
+            if (!gs.notifyingObservers) {
+                gs.notifyingObservers = std::make_shared<List>();
+            }
+            const std::uint64_t id = nextConnectionId();
+            gs.notifyingObservers->connect(
+                id, std::function<void(const T&)>(std::forward<F>(observer)), changesOnly);
+            return Connection(id);
+        } else {
+            return {};
         }
-        const std::uint64_t id = nextConnectionId();
-        gs.notifyingObservers->connect(id, std::move(observer));
-        return id;
     }
 
     // The stored value without a copy where the value is a class the getter-setter derives
@@ -547,7 +575,7 @@ struct Notifier {
             store();
             return;
         }
-        if constexpr (When == NotifyOn::everyWrite && !List::perThread) {
+        if constexpr (!List::perThread) {
             const std::function<void(const T&)>* one = list->single;
             if (PROPERTY_DETAIL_LIKELY(one != nullptr && !list->active)) {
                 store();
@@ -562,16 +590,19 @@ struct Notifier {
         // The callable stays here, called inline on every path: handing it to a function that
         // is not inlined would make the compiler keep its captures in memory on every write.
         Backlog<T>* backlog = beforeWrite(gs, *list);
-        if constexpr (When == NotifyOn::change) {
-            const T before(stored(gs));
-            store();
-            if (stored(gs) == before) {
-                return;
+        bool changed = true;
+        if constexpr (is_equality_comparable<T>::value) {
+            if (list->changeWatchers != 0) {
+                const T before(stored(gs));
+                store();
+                changed = !(stored(gs) == before);
+            } else {
+                store();
             }
         } else {
             store();
         }
-        afterWrite(gs, *list, backlog);
+        afterWrite(gs, *list, backlog, changed);
     }
 
     // Before a write to a property with observers, other than to a lone idle one. Returns null,
@@ -583,11 +614,12 @@ struct Notifier {
     }
 
     // After that write: announces the value, or queues it in `backlog`.
-    PROPERTY_DETAIL_NOINLINE static void afterWrite(const GS& gs, List& list, Backlog<T>* backlog) {
+    PROPERTY_DETAIL_NOINLINE static void afterWrite(const GS& gs, List& list, Backlog<T>* backlog,
+                                                    bool changed) {
         if (backlog != nullptr) {
-            queueNested(gs, *backlog);
+            queueNested(gs, *backlog, changed);
         } else {
-            announce(gs, list);
+            announce(gs, list, changed);
         }
     }
 
@@ -599,6 +631,7 @@ struct Notifier {
         if constexpr (std::is_class_v<T>) {
             value = std::addressof(stored(gs));
             list.own.current = value;  // moved to a copy if the observer writes
+            list.own.changed = true;
         } else {
             now = stored(gs);
             value = std::addressof(now);
@@ -628,8 +661,8 @@ struct Notifier {
         return backlog;
     }
 
-    static void queueNested(const GS& gs, Backlog<T>& backlog) {
-        backlog.waiting.push_back(T(stored(gs)));
+    static void queueNested(const GS& gs, Backlog<T>& backlog, bool changed) {
+        backlog.waiting.emplace_back(T(stored(gs)), changed);
     }
 
     static Backlog<T>& backlogOf(Announcement<T>& running) {
@@ -644,16 +677,17 @@ struct Notifier {
     // the loop (see ObserverList). For a class type `a.current` moves to a copy when an observer
     // writes, so it is read again for each observer; a primitive's value is a local copy.
     static void callAll(List& list, const Announcement<T>& a) {
+        const bool changed = a.changed;
         if constexpr (std::is_class_v<T>) {
             for (typename List::Entry& e : list.entries) {
-                if (e.live) {
+                if (e.live && (changed || !e.changesOnly)) {
                     e.call(*a.current);
                 }
             }
         } else {
             const T& value = *a.current;
             for (typename List::Entry& e : list.entries) {
-                if (e.live) {
+                if (e.live && (changed || !e.changesOnly)) {
                     e.call(value);
                 }
             }
@@ -662,7 +696,7 @@ struct Notifier {
 
     // Announces the stored value, then each value written by observers meanwhile, in order.
     // No announcement of `list` is running on this thread when it starts.
-    static void announce(const GS& gs, List& list) {
+    static void announce(const GS& gs, List& list, bool changed) {
         [[maybe_unused]] std::conditional_t<std::is_class_v<T>, Rejected, T> now{};
         const T* first = nullptr;
         if constexpr (std::is_class_v<T>) {
@@ -672,11 +706,11 @@ struct Notifier {
             first = std::addressof(now);
         }
         if constexpr (List::perThread) {
-            Announcement<T> a{{&list, nullptr, false}, first, nullptr};
+            Announcement<T> a{{&list, nullptr, false}, first, changed, nullptr};
             list.enter(a);
             run(list, a);
         } else {
-            run(list, list.enterOwn(first));
+            run(list, list.enterOwn(first, changed));
         }
     }
 
@@ -716,8 +750,9 @@ struct Notifier {
         while (backlog.next != backlog.waiting.size()) {
             // Between two values no observer runs, so the list may grow now.
             list.joinAdded();
-            a.current =
-                std::addressof(backlog.held.emplace(std::move(backlog.waiting[backlog.next++])));
+            std::pair<T, bool>& next = backlog.waiting[backlog.next++];
+            a.current = std::addressof(backlog.held.emplace(std::move(next.first)));
+            a.changed = next.second;
             callAll(list, a);
         }
     }
@@ -726,9 +761,9 @@ struct Notifier {
 }  // namespace detail
 
 namespace detail {
-template <class T, class Base, NotifyOn When>
-struct refuses_value<NotifyingGS<T, Base, When>>
-    : std::bool_constant<!notifying_ok_v<T, When> || refuses_value<Base>::value> {};
+template <class T, class Base>
+struct refuses_value<NotifyingGS<T, Base>>
+    : std::bool_constant<!notifying_ok_v<T> || refuses_value<Base>::value> {};
 }  // namespace detail
 
 }  // namespace property
