@@ -8,12 +8,13 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 CMAKE_FLAGS ?=
 
-# `make bench` builds the benchmarks in Release in their own directory, runs them and writes
-# $(BENCH_DIR)/bench.json (glibc told to copy without rep movsb: see bench/run.sh). `make bench-docs` does so with g++ and clang++ and regenerates
-# docs/performance.md and its chart from the two results.
+# `make bench` builds the benchmarks in Release in their own directory and runs them, in the
+# environment a user's program has, printing each benchmark's figures as it finishes; it writes
+# $(BENCH_DIR)/bench.json and, where Qt 6 is found, $(BENCH_DIR)/peers.json (the observers beside
+# Qt's QProperty). `make bench-docs` runs both with g++ and clang++ and regenerates
+# docs/performance.md and its chart (bench/run.sh).
 BENCH_DIR ?= build-bench
-BENCH_ARGS ?= --benchmark_repetitions=10 --benchmark_min_time=0.05 --benchmark_enable_random_interleaving=true \
-	--benchmark_report_aggregates_only=true
+BENCH_ARGS ?= --benchmark_repetitions=10 --benchmark_min_time=0.05 --benchmark_report_aggregates_only=true
 
 # demo/, tests/ and bench/ are folders too: these targets are commands, not files.
 .PHONY: all configure build demo test clean bench bench-docs
@@ -37,11 +38,13 @@ bench:
 	$(CMAKE) -S . -B $(BENCH_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release \
 		-DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
 		-DPROPERTY_BUILD_BENCHMARKS=ON -DPROPERTY_BUILD_TESTS=OFF -DPROPERTY_BUILD_DEMO=OFF \
-		$(CMAKE_FLAGS)
-	$(CMAKE) --build $(BENCH_DIR) --parallel $(JOBS) --target property_bench
-	GLIBC_TUNABLES=glibc.cpu.x86_rep_movsb_threshold=1099511627776 \
-		$(abspath $(BENCH_DIR))/bench/property_bench $(BENCH_ARGS) \
+		-DPROPERTY_BUILD_EXAMPLES=OFF $(CMAKE_FLAGS)
+	$(CMAKE) --build $(BENCH_DIR) --parallel $(JOBS)
+	$(abspath $(BENCH_DIR))/bench/property_bench $(BENCH_ARGS) \
 		--benchmark_out=$(BENCH_DIR)/bench.json --benchmark_out_format=json
+	if [ -x $(BENCH_DIR)/bench/property-bench-peers ]; then \
+		$(abspath $(BENCH_DIR))/bench/property-bench-peers $(BENCH_ARGS) \
+			--benchmark_out=$(BENCH_DIR)/peers.json --benchmark_out_format=json; fi
 
 bench-docs:
 	sh bench/run.sh

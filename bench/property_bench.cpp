@@ -35,8 +35,9 @@ T storageFor(const T& source) {
     }
 }
 
-/// get, set (from an lvalue and by moving a fresh copy in) and value assignment (which also
-/// returns a copy) of a `T` made by `make(size)`, raw and through `Property<T>`.
+/// get, set (from an lvalue and by moving a fresh copy in) and value assignment of a `T` made by
+/// `make(size)`, raw and through `Property<T>`. Value assignment returns a copy of the stored
+/// value, by design; its baseline is a plain assignment, which copies nothing out.
 template <class T, class Make>
 void registerValueOps(const std::string& type, const std::vector<std::size_t>& sizes, Make make) {
     using P = Property<T>;
@@ -90,21 +91,15 @@ void registerValueOps(const std::string& type, const std::vector<std::size_t>& s
                          [make](benchmark::State& s, std::size_t n) {
                              const T source = make(n);
                              T raw = storageFor(source);
-                             bench::measure(s, raw, [&source](T& r) {
-                                 r = source;
-                                 T result = r;
-                                 benchmark::DoNotOptimize(result);
-                             });
+                             bench::measure(s, raw, [&source](T& r) { r = source; });
                          });
     bench::registerSized(type + ".assign", "property", sizes,
                          [make](benchmark::State& s, std::size_t n) {
                              const T source = make(n);
                              P p;
                              static_cast<T&>(p) = storageFor(source);
-                             bench::measure(s, p, [&source](P& q) {
-                                 T result = (q = source);
-                                 benchmark::DoNotOptimize(result);
-                             });
+                             // As users write it: the returned copy is unused.
+                             bench::measure(s, p, [&source](P& q) { q = source; });
                          });
 }
 

@@ -1,46 +1,71 @@
 #!/usr/bin/env python3
 """Turns the benchmark results of a g++ and a clang++ build into docs/performance.md and its
-chart (SVG, drawn by gnuplot).
+chart (an SVG drawn here, with nothing but Python).
 
-Benchmarks are named "<operation>/<variant>/<bytes>"; every variant is divided by the variant
-"raw" of the same operation and size from the same run (the median of the repetitions where
-there are repetitions). Run through bench/run.sh, which passes every input.
+property_bench's benchmarks are named "<operation>/<variant>/<bytes>"; every variant is divided
+by the variant "raw" of the same operation and size. property-bench-peers' rows are named
+"<name>/<variant>" (variants "property", "qt", "raw" and others) and divided by another variant
+of the same name. Each figure is the median of every repetition in every result file given for
+its compiler (bench/run.sh runs each binary in several rounds), so ratios compare figures from
+the same runs. Run through bench/run.sh, which passes every input.
 """
 
 import argparse
 import json
+import math
 import pathlib
 import platform
 import shutil
+import statistics
 import subprocess
-import tempfile
+from xml.sax.saxutils import escape
 
 COMPILERS = ("g++", "clang++")
 # The upper-casing targets: at most this many times a plain assignment of the same text.
 UPPER_LIMITS = {65536: 3.0, 1 << 20: 2.0}
 TOUPPER_SPEEDUP = 10.0
-# The notifying-write targets: (label, operation, variant, at most this many times raw).
-NOTIFY_LIMITS = (("no observer ≤ 1.5× a plain write", "int.write", "notifying_no_observer", 1.5),
-                 ("one observer ≤ 2× a plain write and one `std::function` call",
-                  "int.write_notify", "notifying", 2.0))
+# The user counters the report reads: bytes still allocated per property, and allocations and
+# bytes asked for per iteration.
+COUNTERS = ("bytes_left", "allocs", "bytes")
 SHORT = (8, 16, 32, 64)
 CHARTED = [("string.get", "property"), ("string.set", "property"), ("string.assign", "property"),
            ("vector_string.get", "property"), ("vector_string.set", "property"),
            ("upper.set", "property"), ("upper.set", "one_pass"), ("upper.set", "toupper")]
 
 
-def load(path):
-    """Maps (operation, variant, size) to nanoseconds per iteration."""
-    data = json.loads(pathlib.Path(path).read_text())
+def load(paths):
+    """Maps each run name to its median time in nanoseconds and the medians of its user
+    counters, over the repetitions in all of `paths`: {"ns": ..., "<counter>": ...}. Where a
+    file holds aggregates only, its medians stand for its repetitions."""
     scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+    samples = {}
+    context = {}
+    for path in paths:
+        data = json.loads(pathlib.Path(path).read_text())
+        context = context or data["context"]
+        iterations = {b["run_name"] for b in data["benchmarks"] if b.get("run_type") == "iteration"}
+        for b in data["benchmarks"]:
+            if b.get("run_type") == "aggregate" and (b["run_name"] in iterations or
+                                                      b.get("aggregate_name") != "median"):
+                continue
+            entry = samples.setdefault(b["run_name"], {"ns": []})
+            entry.setdefault("order", [b.get("family_index", 0)])
+            entry["ns"].append(b["real_time"] * scale[b["time_unit"]])
+            for counter in COUNTERS:
+                if counter in b:
+                    entry.setdefault(counter, []).append(b[counter])
+    return context, {name: {key: statistics.median(values) for key, values in entry.items()}
+                     for name, entry in samples.items()}
+
+
+def sized(rows):
+    """property_bench's rows as (operation, variant, size) -> nanoseconds."""
     times = {}
-    aggregated = any(b.get("run_type") == "aggregate" for b in data["benchmarks"])
-    for b in data["benchmarks"]:
-        if aggregated and b.get("aggregate_name") != "median":
-            continue
-        operation, variant, size = b["run_name"].split("/")
-        times[(operation, variant, int(size))] = b["real_time"] * scale[b["time_unit"]]
-    return data["context"], times
+    for name, row in rows.items():
+        parts = name.split("/")
+        if len(parts) == 3:
+            times[(parts[0], parts[1], int(parts[2]))] = row["ns"]
+    return times
 
 
 def ratio(times, operation, variant, size):
@@ -143,35 +168,140 @@ def upper_section(results):
     return lines
 
 
-def notify_section(results):
-    lines = ["## Notifying writes", "",
-             "A write to `Property<int, NotifyingGS<int>>` beside a plain `int` write, and with one",
-             "observer beside a plain write followed by one call through `std::function`",
-             "(bench/notifying_gs_bench.cpp, built with `-falign-loops=64` so that no loop's",
-             "place in the binary decides its time). Both sides store to memory that other code",
-             "may see.",
-             ""]
-    lines += targets_table(results, [
-        (label, lambda t, o=operation, v=variant, l=limit: (ratio(t, o, v, 4) <= l,
-                                                           f"{ratio(t, o, v, 4):.2f}×"))
-        for label, operation, variant, limit in NOTIFY_LIMITS])
-    lines += ["", "How to read this: without observers a write costs one test of a pointer. With",
-              "one observer the write, inlined where it is made, also tests that the list is idle,",
-              "keeps a copy of the value for the observer and marks the announcement as running",
-              "around the call, so that the observer may write to the property or disconnect while",
-              "it runs; the call itself is made from the write, as in the baseline. With several",
-              "observers, or while one is writing, the announcement is a call of its own. The",
-              "baseline is a few nanoseconds and moves by a tenth or more between runs on a shared",
-              "machine, so single runs near a bar can fall either side.",
-              ""]
+def peer_ratio(rows, name, variant, against):
+    top, bottom = rows.get(f"{name}/{variant}"), rows.get(f"{name}/{against}")
+    return None if top is None or bottom is None else top["ns"] / bottom["ns"]
+
+
+def limit_check(name, variant, against, limit):
+    def check(rows):
+        r = peer_ratio(rows, name, variant, against)
+        return ("n/a" if r is None else "met" if r <= limit else "**missed**", times_label(r))
+    return check
+
+
+def bytes_left_check(name):
+    def check(rows):
+        row = rows.get(f"{name}/property")
+        left = None if row is None else row.get("bytes_left")
+        if left is None:
+            return "n/a", "not measured"
+        return ("met" if left == 0 else "**missed**"), f"{left:.0f} B"
+    return check
+
+
+def copy_check(name):
+    def check(rows):
+        return "by design", (f"{times_label(peer_ratio(rows, name, 'property', 'raw'))}; "
+                             f"`set`: {times_label(peer_ratio(rows, name, 'set', 'raw'))}")
+    return check
+
+
+def times_label(r):
+    return "n/a" if r is None else f"{r:.2f}×"
+
+
+def peer_targets():
+    """(label, check) pairs; check(rows) gives (verdict, shown value)."""
+    targets = []
+    for kind, label in (("int", "`int`"), ("string", "64-byte `std::string`")):
+        targets += [
+            (f"{label}, no observer: ≤ 1.1× a plain write",
+             limit_check(f"write_{kind}_0", "property", "raw", 1.1)),
+            (f"{label}, 1 observer: ≤ 2× a plain write + one `std::function` call",
+             limit_check(f"write_{kind}_1", "property", "raw", 2.0)),
+            (f"{label}, 2 observers: ≤ 1.5× a plain write + two calls",
+             limit_check(f"write_{kind}_2", "property", "raw", 1.5)),
+            (f"{label}, 10 observers: ≤ 1.5× a plain write + ten calls",
+             limit_check(f"write_{kind}_10", "property", "raw", 1.5)),
+            (f"{label}, change-only, 1 observer: ≤ 2× a plain write + one comparison + one call",
+             limit_check(f"write_{kind}_change_1", "property", "raw", 2.0)),
+        ]
+        if kind == "int":
+            targets.append((f"{label}, thread-safe base (`AtomicGS`), 1 observer: ≤ 2× its own "
+                            "write + one call",
+                            limit_check("write_int_atomic_1", "property", "raw", 2.0)))
+        targets += [
+            (f"{label}, after the last observer disconnected: a write ≤ 1.1× a plain write",
+             limit_check(f"write_{kind}_disconnected", "property", "raw", 1.1)),
+            (f"{label}, after the last observer disconnected: no bytes left allocated",
+             bytes_left_check(f"write_{kind}_disconnected")),
+        ]
+    targets += [
+        ("connect + disconnect one observer, with a handle: ≤ 1× Qt's handler made and destroyed",
+         limit_check("connect_disconnect", "property", "qt", 1.0)),
+        ("connect + disconnect one observer, scoped: ≤ 1× Qt's handler made and destroyed",
+         limit_check("connect_disconnect", "property_scoped", "qt", 1.0)),
+        ("value assignment, 64-byte `std::string` (returns a copy): none, against a plain "
+         "assignment", copy_check("assign_string")),
+        ("value assignment, notifying 64-byte `std::string`: none, against a plain assignment",
+         copy_check("assign_string_notifying")),
+        ("value assignment, `UpperCaseGS` at 64 KiB: none, against a plain assignment",
+         copy_check("assign_upper_64k")),
+    ]
+    return targets
+
+
+def peers_section(peers):
+    lines = ["## Observers and value assignment, beside Qt", ""]
+    if not peers:
+        return lines + ["Not measured: property-bench-peers is built only where CMake finds Qt 6",
+                        "Core (`apt-get install qt6-base-dev`).", ""]
+    lines += ["bench/peers/observers_peers.cpp (the binary property-bench-peers) measures each",
+              "row three ways in the same run: through this library (\"property\"), through Qt",
+              "6's `QProperty` (\"qt\") and as the plain code both replace (\"raw\"): a plain",
+              "write followed by as many calls through `std::function` as there are observers.",
+              "Every write stores a value unequal to the one before (for strings: one of two",
+              "64-byte texts that differ in their last byte), so change-only observers, and Qt,",
+              "which always compares before it notifies, notify on every write. The library's",
+              "observers are connected with `onWrite` (every write), except in the change-only",
+              "rows and when connecting and disconnecting, which use `onChange`. A Qt handler is",
+              "called without the value and reads it with `value()`, as Qt's users write it.",
+              "Built with `-falign-loops=64`, so that no loop's place in the binary decides its",
+              "time. The figure in each cell is the property's time divided by the baseline's.", "",
+              "| target | " + " | ".join(peers) + " |",
+              "| --- | " + " | ".join("---" for _ in peers) + " |"]
+    for label, check in peer_targets():
+        cells = []
+        for rows in peers.values():
+            verdict, shown = check(rows)
+            cells.append(f"{verdict} ({shown})")
+        lines.append(f"| {label} | " + " | ".join(cells) + " |")
+    lines += ["", "Value assignment of a class-type property returns a copy of the stored value, by",
+              "design (`p = text` is an expression whose value is the new text), and that copy",
+              "allocates once the text is too long for the string's own buffer; its baseline here",
+              "is a plain `std::string` assignment, which copies nothing out. `set` is the",
+              "copy-free write: the rows' \"set\" variant.", ""]
+    for compiler, rows in peers.items():
+        lines += [f"### Every row, {compiler}", "",
+                  "| row | variant | time | / raw | / qt | counters |",
+                  "| --- | --- | ---: | ---: | ---: | --- |"]
+        for run_name in sorted(rows, key=lambda n: (rows[n]["order"], n)):
+            name, _, variant = run_name.partition("/")
+            row = rows[run_name]
+            counters = " ".join(f"{c}={row[c]:.2f}".rstrip("0").rstrip(".")
+                                for c in COUNTERS if c in row)
+            against = [peer_ratio(rows, name, variant, base) if variant != base else None
+                       for base in ("raw", "qt")]
+            cells = " | ".join("" if r is None else fmt(r) for r in against)
+            lines.append(f"| {name} | {variant} | {time_label(row['ns'])} | {cells} "
+                         f"| {counters} |")
+        lines.append("")
+    lines += ["Counters: `bytes_left` is what the heap still holds for the property after its only",
+              "observer was connected and disconnected; `allocs` and `bytes` are the allocations",
+              "and bytes asked for per iteration (counted by replacing `operator new` in this",
+              "binary). Rows take the median of every repetition; a few-nanosecond baseline still",
+              "moves by a tenth between runs on a shared machine, so figures near a bar can fall",
+              "either side.", ""]
     return lines
 
 
 def operations_section(results):
     lines = ["## Property operations beside the raw value", "",
              "Time through the property divided by the time of the same operation on the raw",
-             "value, in the same run (1.00 = no cost). `assign` is value assignment, which also",
-             "returns a copy of the stored value; `set_moved` moves a fresh copy in. Scalar",
+             "value, in the same run (1.00 = no cost). `assign` is value assignment, which returns",
+             "a copy of the stored value by design, against a plain assignment (no copy); `set` is",
+             "the copy-free write. `set_moved` moves a fresh copy in. Scalar",
              "and inherited operations are below a nanosecond, so their ratios are mostly noise.",
              ""]
     for compiler, (_, times) in results.items():
@@ -190,54 +320,102 @@ def operations_section(results):
     return lines
 
 
+COLOURS = ("#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd", "#8c564b", "#e377c2",
+           "#7f7f7f")
+
+
 def chart(results, path):
-    with tempfile.TemporaryDirectory() as tmp:
-        plots = []
-        for index, (compiler, (_, times)) in enumerate(results.items()):
-            series = []
-            for op, variant in CHARTED:
-                data = pathlib.Path(tmp) / f"{index}_{op}_{variant}.dat"
-                rows = [f"{s} {ratio(times, op, variant, s)}" for (o, v, s) in sorted(times)
-                        if o == op and v == variant and ratio(times, op, variant, s)]
-                data.write_text("\n".join(rows) + "\n")
-                title = op if variant == "property" else f"{op} ({variant.replace('_', ' ')})"
-                series.append(f"'{data}' using 1:2 with linespoints pt 7 ps 0.5 title '{title}'")
-            plots.append(f"set title '{compiler} -O2'\nplot " + ", \\\n  ".join(series))
-        script = "\n".join([
-            "set terminal svg size 1100,520 dynamic noenhanced font 'sans,11'",
-            f"set output '{path}'",
-            "set multiplot layout 1,2",
-            "set logscale xy",
-            "set xlabel 'value size (bytes)'",
-            "set ylabel 'time / raw time'",
-            "set format x '%.0s%cB'",
-            "set grid",
-            "set key top left font ',9' opaque",
-            "set yrange [0.3:1000]",
-        ] + plots + ["unset multiplot"])
-        subprocess.run(["gnuplot"], input=script, text=True, check=True)
+    """One log-log panel per compiler: time through the property / raw time against size."""
+    width, height, left, top, plot_w, plot_h = 550, 520, 70, 40, 450, 410
+    x_range, y_range = (8, 1 << 20), (0.3, 10000)  # room above for the legend
+
+    def x_of(v):
+        return left + plot_w * math.log(v / x_range[0]) / math.log(x_range[1] / x_range[0])
+
+    def y_of(v):
+        v = min(max(v, y_range[0]), y_range[1])
+        return top + plot_h * (1 - math.log(v / y_range[0]) / math.log(y_range[1] / y_range[0]))
+
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{2 * width}" height="{height}" '
+           f'font-family="sans-serif" font-size="11">',
+           f'<rect width="{2 * width}" height="{height}" fill="white"/>']
+    for index, (compiler, (_, times)) in enumerate(results.items()):
+        out.append(f'<g transform="translate({index * width},0)">')
+        out.append(f'<text x="{left + plot_w / 2}" y="20" text-anchor="middle" '
+                   f'font-size="13">{escape(compiler)} -O2</text>')
+        for v in (8, 64, 512, 4096, 32768, 1 << 18, 1 << 20):
+            x = x_of(v)
+            out.append(f'<line x1="{x:.1f}" y1="{top}" x2="{x:.1f}" y2="{top + plot_h}" '
+                       'stroke="#ddd"/>')
+            out.append(f'<text x="{x:.1f}" y="{top + plot_h + 15}" text-anchor="middle">'
+                       f'{escape(size_label(v))}</text>')
+        for v in (0.5, 1, 2, 5, 10, 100, 1000):
+            y = y_of(v)
+            out.append(f'<line x1="{left}" y1="{y:.1f}" x2="{left + plot_w}" y2="{y:.1f}" '
+                       f'stroke="{"#999" if v == 1 else "#ddd"}"/>')
+            out.append(f'<text x="{left - 6}" y="{y + 4:.1f}" text-anchor="end">{v:g}</text>')
+        out.append(f'<rect x="{left}" y="{top}" width="{plot_w}" height="{plot_h}" fill="none" '
+                   'stroke="black"/>')
+        out.append(f'<text x="{left + plot_w / 2}" y="{height - 8}" text-anchor="middle">'
+                   'value size (bytes)</text>')
+        out.append(f'<text transform="translate(16,{top + plot_h / 2}) rotate(-90)" '
+                   'text-anchor="middle">time / raw time</text>')
+        legend = [f'<rect x="{left + 5}" y="{top + 5}" width="190" '
+                  f'height="{15 * len(CHARTED) + 8}" fill="white" stroke="#999"/>']
+        for series, (op, variant) in enumerate(CHARTED):
+            colour = COLOURS[series % len(COLOURS)]
+            points = [(s, ratio(times, op, variant, s)) for (o, v, s) in sorted(times)
+                      if o == op and v == variant and ratio(times, op, variant, s)]
+            coords = " ".join(f"{x_of(s):.1f},{y_of(r):.1f}" for s, r in points)
+            out.append(f'<polyline points="{coords}" fill="none" stroke="{colour}" '
+                       'stroke-width="1.5"/>')
+            out += [f'<circle cx="{x_of(s):.1f}" cy="{y_of(r):.1f}" r="2.5" fill="{colour}"/>'
+                    for s, r in points]
+            title = op if variant == "property" else f"{op} ({variant.replace('_', ' ')})"
+            y = top + 16 + 15 * series
+            legend += [f'<line x1="{left + 10}" y1="{y - 4}" x2="{left + 30}" y2="{y - 4}" '
+                       f'stroke="{colour}" stroke-width="2"/>',
+                       f'<text x="{left + 36}" y="{y}">{escape(title)}</text>']
+        out += legend
+        out.append("</g>")
+    out.append("</svg>")
+    pathlib.Path(path).write_text("\n".join(out) + "\n")
 
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("gcc", "clang", "compile-time", "codegen", "markdown", "chart", "flags",
-                 "benchmark-args", "environment"):
+    for name in ("gcc", "clang"):
+        parser.add_argument("--" + name, required=True, nargs="+",
+                            help="the JSON results of every binary and round of that compiler")
+    for name in ("compile-time", "codegen", "markdown", "chart", "flags", "benchmark-args"):
         parser.add_argument("--" + name, required=True)
+    parser.add_argument("--rounds", type=int, default=1)
+    parser.add_argument("--environment", default="",
+                        help="settings the benchmarks ran with that a user's program lacks")
     parser.add_argument("--runner", default="",
                         help="the command each benchmark binary ran under, if any")
     args = parser.parse_args()
-    results = {"g++": load(args.gcc), "clang++": load(args.clang)}
+    loaded = {"g++": load(args.gcc), "clang++": load(args.clang)}
+    results = {c: (context, sized(rows)) for c, (context, rows) in loaded.items()}
+    peers = {c: {n: r for n, r in rows.items() if n.count("/") == 1}
+             for c, (_, rows) in loaded.items()}
+    peers = {c: rows for c, rows in peers.items() if rows}
     compile_time = json.loads(pathlib.Path(args.compile_time).read_text())
     codegen = pathlib.Path(args.codegen).read_text().strip()
     model, cores = machine()
     context = results["g++"][0]
     versions = {c: compile_time.get(c, {}).get("version", c) for c in COMPILERS}
+    environment = (f"`{args.environment}`, which a user's program does not have" if
+                   args.environment else "the one a user's program runs in: no `GLIBC_TUNABLES` "
+                   "or other setting")
 
     lines = ["# Performance", "",
-             "What a property costs over the raw value it replaces, and how fast the upper-casing",
-             "getter-setter is. Everything here is generated by `make bench-docs` (bench/run.sh",
-             "and bench/report.py) from one run of the benchmarks per compiler; each property",
-             "operation runs beside its raw twin in the same run.", "",
+             "What a property costs over the raw value it replaces, what observers cost beside",
+             "Qt 6's `QProperty`, and how fast the upper-casing getter-setter is. Everything here",
+             "is generated by `make bench-docs` (bench/run.sh and bench/report.py): each compiler's",
+             f"binaries run {args.rounds} time{'s' if args.rounds != 1 else ''}, in turn, each",
+             "property operation beside its raw twin in the same run, and each figure is the",
+             "median of every repetition.", "",
              "## Machine and build", "",
              f"- CPU: {model}, {cores} cores ({context.get('num_cpus', '?')} seen by the benchmark, "
              f"{context.get('mhz_per_cpu', '?')} MHz)",
@@ -245,15 +423,12 @@ def main():
              f"- Flags: CMake Release with `CMAKE_CXX_FLAGS_RELEASE=\"{args.flags}\"`, C++17, "
              f"libstdc++; Google Benchmark {context.get('library_version', '')}".rstrip(),
              f"- Benchmark arguments: `{args.benchmark_args}`",
-             f"- Environment: `{args.environment}`: glibc copies with `rep movsb` from 2 KiB up,",
-             "  which on this processor runs about 20 times slower when source and destination are",
-             "  16 bytes out of step; with it every copy runs at one speed, wherever malloc put the",
-             "  buffers, so raw and property variants are compared on equal terms.",
+             f"- Environment: {environment}.",
              ] + ([f"- Each benchmark binary ran under `{args.runner}`, on one CPU throughout."]
                   if args.runner else []) + [
              "", "![Time through the property divided by the raw time](performance.svg)", ""]
+    lines += peers_section(peers)
     lines += upper_section(results)
-    lines += notify_section(results)
     lines += ["## Same machine code", "",
               "bench/codegen/check.py compiles each pair of functions in bench/codegen/*.cpp (a raw",
               "access and the same access through a property) at -O2 and compares their",
@@ -279,6 +454,18 @@ def main():
               "`<functional>`, `<string>` or `<vector>` is among them. `<utility>` is there for",
               "`std::move` and `std::declval`; the last column shows its share of the difference.",
               ""]
+    lines += ["## Google Benchmark's \"Library was built as DEBUG\" warning", "",
+              "Debian's `libbenchmark-dev` prints `***WARNING*** Library was built as DEBUG.",
+              "Timings may be affected.` at the start of every run (and records",
+              f"`\"library_build_type\": \"{context.get('library_build_type', 'debug')}\"` in the "
+              "JSON results). Debian builds the",
+              "library optimised but without `-DNDEBUG`, so the library's own internal checks stay",
+              "on, and the warning reports only that macro. It does not touch what is measured:",
+              "the measured loop (`for (auto _ : state)` and its body) is inline code from",
+              "`benchmark/benchmark.h`, compiled into this project's binaries with the flags",
+              "above; the library's code runs before and after each timed run, to start and stop",
+              "the timers and to choose the number of iterations. Every figure here is also a",
+              "ratio to a baseline timed the same way in the same run.", ""]
     pathlib.Path(args.markdown).write_text("\n".join(lines))
     chart(results, args.chart)
 
