@@ -40,11 +40,16 @@ bench:
 		-DPROPERTY_BUILD_BENCHMARKS=ON -DPROPERTY_BUILD_TESTS=OFF -DPROPERTY_BUILD_DEMO=OFF \
 		-DPROPERTY_BUILD_EXAMPLES=OFF $(CMAKE_FLAGS)
 	$(CMAKE) --build $(BENCH_DIR) --parallel $(JOBS)
+	@echo "property_bench: $$($(BENCH_DIR)/bench/property_bench --benchmark_list_tests | wc -l)" \
+		"benchmarks, each printed as it finishes"
 	$(abspath $(BENCH_DIR))/bench/property_bench $(BENCH_ARGS) \
 		--benchmark_out=$(BENCH_DIR)/bench.json --benchmark_out_format=json
 	if [ -x $(BENCH_DIR)/bench/property-bench-peers ]; then \
+		echo "property-bench-peers: $$($(BENCH_DIR)/bench/property-bench-peers \
+			--benchmark_list_tests | wc -l) rows, each printed as it finishes" && \
 		$(abspath $(BENCH_DIR))/bench/property-bench-peers $(BENCH_ARGS) \
-			--benchmark_out=$(BENCH_DIR)/peers.json --benchmark_out_format=json; fi
+			--benchmark_out=$(BENCH_DIR)/peers.json --benchmark_out_format=json; \
+	else echo "property-bench-peers not built: Qt 6 not found (apt-get install qt6-base-dev)"; fi
 
 bench-docs:
 	sh bench/run.sh
