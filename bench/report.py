@@ -174,9 +174,14 @@ def peer_ratio(rows, name, variant, against):
 
 
 def limit_check(name, variant, against, limit):
+    """Checks name/variant against name/against; beside a raw baseline, shows Qt's ratio too."""
     def check(rows):
         r = peer_ratio(rows, name, variant, against)
-        return ("n/a" if r is None else "met" if r <= limit else "**missed**", times_label(r))
+        shown = times_label(r)
+        qt = peer_ratio(rows, name, "qt", against) if against == "raw" else None
+        if qt is not None:
+            shown += f"; Qt {times_label(qt)}"
+        return ("n/a" if r is None else "met" if r <= limit else "**missed**", shown)
     return check
 
 
@@ -186,14 +191,18 @@ def bytes_left_check(name):
         left = None if row is None else row.get("bytes_left")
         if left is None:
             return "n/a", "not measured"
-        return ("met" if left == 0 else "**missed**"), f"{left:.0f} B"
+        qt = rows.get(f"{name}/qt", {}).get("bytes_left")
+        return ("met" if left == 0 else "**missed**",
+                f"{left:.0f} B" + ("" if qt is None else f"; Qt {qt:.0f} B"))
     return check
 
 
 def copy_check(name):
     def check(rows):
+        qt = peer_ratio(rows, name, "qt", "raw")
         return "by design", (f"{times_label(peer_ratio(rows, name, 'property', 'raw'))}; "
-                             f"`set`: {times_label(peer_ratio(rows, name, 'set', 'raw'))}")
+                             f"`set` {times_label(peer_ratio(rows, name, 'set', 'raw'))}" +
+                             ("" if qt is None else f"; Qt {times_label(qt)}"))
     return check
 
 
@@ -258,7 +267,8 @@ def peers_section(peers):
               "rows and when connecting and disconnecting, which use `onChange`. A Qt handler is",
               "called without the value and reads it with `value()`, as Qt's users write it.",
               "Built with `-falign-loops=64`, so that no loop's place in the binary decides its",
-              "time. The figure in each cell is the property's time divided by the baseline's.", "",
+              "time. Each cell gives the property's time divided by the baseline's and, where Qt",
+              "can do the same, Qt's time divided by the same baseline.", "",
               "| target | " + " | ".join(peers) + " |",
               "| --- | " + " | ".join("---" for _ in peers) + " |"]
     for label, check in peer_targets():
