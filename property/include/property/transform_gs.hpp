@@ -55,6 +55,19 @@ public:
     constexpr void set(T&& v) noexcept(noexcept(std::declval<Base&>().set(F{}(std::move(v))))) {
         Base::set(F{}(std::move(v)));
     }
+
+    /// Where `Base` validates (a `ValidatingGS`): hands `F{}(v)` to `Base::trySet`, and returns
+    /// whether it was stored.
+    template <class B = Base, class = decltype(std::declval<B&>().trySet(std::declval<T>()))>
+    constexpr bool trySet(const T& v) noexcept(noexcept(std::declval<B&>().trySet(F{}(v)))) {
+        return Base::trySet(F{}(v));
+    }
+
+    /// As above, with `F{}(std::move(v))`.
+    template <class B = Base, class = decltype(std::declval<B&>().trySet(std::declval<T>()))>
+    constexpr bool trySet(T&& v) noexcept(noexcept(std::declval<B&>().trySet(F{}(std::move(v))))) {
+        return Base::trySet(F{}(std::move(v)));
+    }
 };
 
 namespace detail {

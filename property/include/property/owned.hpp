@@ -1,0 +1,124 @@
+#pragma once
+
+/// \file
+/// `Owned<Owner, T, GS>`: a property that everyone can read and only its owning class can write.
+///
+///     class Account {
+///     public:
+///         property::Owned<Account, int> balance;   // anyone reads: int b = account.balance;
+///         void deposit(int amount) { balance = balance + amount; }  // only Account writes
+///     };
+///     account.balance = 5;  // error: 'operator=' is a private member of Owned<Account, int>
+///
+/// The property's own writes (`set`, `trySet` where the getter-setter validates, value
+/// assignment, copy and move assignment, and so `std::swap`) compile only in the owner's member
+/// functions, the classes nested in it and the lambdas written there. Reads, and everything else
+/// the getter-setter offers (connecting observers to a `NotifyingGS`, for example), are public.
+///
+/// What it does not close: a class-type property is its value, so outside the owner the value's
+/// own modifying operations (`name.append(...)`, `name += ...`) and a `T&` bound to it still
+/// write, bypassing the getter-setter as they always do; and a deliberate conversion to the base
+/// `Property<T, GS>&` writes through it. A primitive property has no other way in, so outside
+/// its owner it is read-only.
+
+#include <type_traits>
+#include <utility>
+
+#include "property/detail/traits.hpp"
+#include "property/property.hpp"
+
+namespace property {
+
+namespace detail {
+template <class GS, class V, class = void>
+struct has_try_set : std::false_type {};
+template <class GS, class V>
+struct has_try_set<GS, V, std::void_t<decltype(std::declval<GS&>().trySet(std::declval<V>()))>>
+    : std::true_type {};
+}  // namespace detail
+
+/// A `Property<T, GS>` whose writes compile only inside `Owner`, a class type. Derives publicly
+/// from `Property<T, GS>`, adds no storage, and offers every read of it.
+template <class Owner, class T, class GS = default_gs_t<T>>
+class Owned : public Property<T, GS> {
+    static_assert(std::is_class_v<Owner>,
+                  "Owned<Owner, T>: Owner must be the class that holds the property and alone "
+                  "may write it (declare the member as Owned<MyClass, T> inside class MyClass)");
+
+    using Base = Property<T, GS>;
+    using AssignResult = detail::assign_result_t<T, Owned>;
+
+public:
+    /// Default-constructs the property.
+    Owned() = default;
+
+    /// Constructs the property from a value, through `GS::set`; construction is not a write to
+    /// an existing value, so it is public (the owner's member initialisers use it).
+    using Base::Base;
+
+    /// Copies or moves the value as `Property<T, GS>` does.
+    Owned(const Owned&) = default;
+    Owned(Owned&&) = default;  // NOLINT(performance-noexcept-move-constructor): as GS's
+    ~Owned() = default;
+
+private:
+    friend Owner;
+
+    // Every write of the property is a private member, so it compiles only where Owner's
+    // private members do. Each is declared here, with the comment that a compiler shows when
+    // it refuses a write, rather than brought in with `using`, so that the message names
+    // Owned<Owner, ...>.
+
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): Property's assignment handles it
+    Owned& operator=(const Owned&) = default;  // only Owner writes an Owned<Owner, T>
+    // NOLINTNEXTLINE(performance-noexcept-move-constructor): as GS's
+    Owned& operator=(Owned&&) = default;  // only Owner writes an Owned<Owner, T>
+
+    /// `Property<T, GS>`'s value assignment: returns a copy of the stored value for class types
+    /// and the property itself for primitive types.
+    constexpr AssignResult operator=(const T& v)  // only Owner writes an Owned<Owner, T>
+        noexcept(noexcept(std::declval<Base&>() = std::declval<const T&>())) {
+        if constexpr (std::is_class_v<T>) {
+            return Base::operator=(v);
+        } else {
+            Base::operator=(v);
+            return *this;
+        }
+    }
+
+    constexpr AssignResult operator=(T&& v)  // only Owner writes an Owned<Owner, T>
+        noexcept(noexcept(std::declval<Base&>() = std::declval<T&&>())) {
+        if constexpr (std::is_class_v<T>) {
+            return Base::operator=(std::move(v));
+        } else {
+            Base::operator=(std::move(v));
+            return *this;
+        }
+    }
+
+    /// `GS::set`.
+    constexpr void set(const T& v)  // only Owner writes an Owned<Owner, T>
+        noexcept(detail::nothrow_set<GS, const T&>::value) {
+        Base::set(v);
+    }
+
+    constexpr void set(T&& v)  // only Owner writes an Owned<Owner, T>
+        noexcept(detail::nothrow_set<GS, T&&>::value) {
+        Base::set(std::move(v));
+    }
+
+    /// `GS::trySet`, where the getter-setter validates.
+    template <class G = GS, std::enable_if_t<detail::has_try_set<G, const T&>::value, int> = 0>
+    constexpr bool trySet(const T& v)  // only Owner writes an Owned<Owner, T>
+        noexcept(noexcept(std::declval<G&>().trySet(v))) {
+        return Base::trySet(v);
+    }
+
+    template <class G = GS, std::enable_if_t<detail::has_try_set<G, T&&>::value, int> = 0>
+    constexpr bool trySet(T&& v)  // only Owner writes an Owned<Owner, T>
+        noexcept(noexcept(std::declval<G&>().trySet(std::move(v)))) {
+        return Base::trySet(std::move(v));
+    }
+};
+
+}  // namespace property

@@ -1,0 +1,177 @@
+#pragma once
+
+/// \file
+/// `ValidatingGS<T, Check, On, Base>`: a getter-setter that checks every value written through
+/// `set` with `Check{}(v)` and stores only the values that pass. What a failed check does is the
+/// user's choice, `On`: keep the old value, throw `InvalidValue<T>`, or assert in debug builds.
+/// `trySet(v)` stores `v` if it passes and returns whether it did, whatever `On` says.
+///
+///     struct NonNegative {
+///         constexpr bool operator()(int v) const { return v >= 0; }
+///     };
+///     using Count = property::Property<int,
+///         property::ValidatingGS<int, NonNegative, property::OnInvalid::throwError>>;
+///     Count c(3);
+///     c = -1;              // throws property::InvalidValue<int>; c is still 3
+///     bool ok = c.trySet(-1);  // false; c is still 3, nothing thrown
+
+#include <cassert>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "property/detail/traits.hpp"
+#include "property/property.hpp"
+
+namespace property {
+
+/// What a `ValidatingGS` does with a value that fails its check. In every case the old value
+/// stays and nothing below the validation runs (so nothing is announced).
+enum class OnInvalid {
+    reject,         ///< the write does nothing
+    throwError,     ///< throws `InvalidValue<T>`, which holds the value
+    assertInDebug,  ///< `assert` fails in debug builds; with `NDEBUG`, as `reject`
+};
+
+/// Thrown by a `ValidatingGS` with `OnInvalid::throwError` for a value that fails its check.
+/// `what()` shows the value where `T` can be written to a `std::ostream`; `value()` returns it.
+/// Copying never throws (the value is shared between copies).
+template <class T>
+class InvalidValue : public std::invalid_argument {
+public:
+    /// Holds a copy of `v`.
+    explicit InvalidValue(const T& v)
+        : std::invalid_argument(describe(v)), rejected(std::make_shared<const T>(v)) {}
+
+    /// The value that failed the check.
+    [[nodiscard]] const T& value() const noexcept { return *rejected; }
+
+private:
+    template <class V, class = void>
+    struct Streamable : std::false_type {};
+    template <class V>
+    struct Streamable<
+        V, std::void_t<decltype(std::declval<std::ostream&>() << std::declval<const V&>())>>
+        : std::true_type {};
+
+    static std::string describe(const T& v) {
+        std::ostringstream text;
+        text << "property::ValidatingGS: ";
+        if constexpr (Streamable<T>::value) {
+            text << "the value " << v << " fails the check";
+        } else {
+            text << "a value fails the check";
+        }
+        return text.str();
+    }
+
+    std::shared_ptr<const T> rejected;
+};
+
+namespace detail {
+template <class T, class Check>
+inline constexpr bool validation_ok_v =
+    std::is_default_constructible_v<Check>&& std::is_invocable_r_v<bool, Check, const T&>;
+
+template <class T, class Check>
+inline constexpr bool nothrow_check_v =
+    validation_ok_v<T, Check>&& std::is_nothrow_invocable_r_v<bool, Check, const T&>;
+
+/// True when `v` may be stored; otherwise handles the failure as `On` says (and returns false
+/// where that returns at all).
+template <class T, class Check, OnInvalid On>
+constexpr bool passes(const T& v) noexcept(On != OnInvalid::throwError &&
+                                           nothrow_check_v<T, Check>) {
+    const bool ok = Check{}(v);
+    if constexpr (On == OnInvalid::throwError) {
+        if (!ok) {
+            // cppcheck-suppress throwInNoexceptFunction ; not noexcept when On is throwError
+            throw InvalidValue<T>(v);
+        }
+    } else if constexpr (On == OnInvalid::assertInDebug) {
+        assert(ok && "property::ValidatingGS: a value written fails the check");
+    }
+    return ok;
+}
+}  // namespace detail
+
+/// Checks every value written through `set` (and so through a property's constructor from a
+/// value and value assignment) with `Check{}(v)`, and hands only the values that pass to `Base`,
+/// the getter-setter it builds on (by default the one `Property<T>` would use). A value that
+/// fails is handled as `On` says, and `Base` is not called: the old value stays, and a
+/// `NotifyingGS` below announces nothing. Reads are `Base`'s. It adds no storage: `Check` is made
+/// afresh for each write and never kept.
+///
+/// The value checked is the one that reaches this getter-setter: under a `TransformGS`
+/// (`TransformGS<T, F, ValidatingGS<...>>`) the transformed value, above one
+/// (`ValidatingGS<T, Check, On, TransformGS<T, F>>`) the value as given.
+///
+/// Writes that bypass `set` (copy assignment from another property, the value's own operations,
+/// a `T&` bound to a class-type property) are not checked, and neither is the value a property
+/// starts with before any write (`T{}`).
+template <class T, class Check, OnInvalid On, class Base = default_gs_t<T>>
+class ValidatingGS : public Base {
+    static_assert(std::is_default_constructible_v<Check>,
+                  "ValidatingGS<T, Check>: Check must be a default-constructible callable type, "
+                  "made as Check{} on every write: a struct with operator(), or (from C++20) the "
+                  "type of a lambda that captures nothing");
+    static_assert(!std::is_default_constructible_v<Check> ||
+                      std::is_invocable_r_v<bool, Check, const T&>,
+                  "ValidatingGS<T, Check>: Check{}(v) must accept a const T& and return whether "
+                  "the value may be stored (something convertible to bool)");
+
+public:
+    /// Default-constructs `Base` (and so the value); `Check` is not called.
+    constexpr ValidatingGS() = default;
+
+    /// Stores `v` through `Base::set` if `Check{}(v)` holds; otherwise does what `On` says.
+    constexpr void set(const T& v) noexcept(On != OnInvalid::throwError &&
+                                            detail::nothrow_check_v<T, Check> &&
+                                            detail::nothrow_set<Base, const T&>::value) {
+        if (detail::passes<T, Check, On>(v)) {
+            Base::set(v);
+        }
+    }
+
+    /// As above, moving `v` in where `Base` can; a rejected `v` is left as it was.
+    constexpr void set(T&& v) noexcept(On != OnInvalid::throwError &&
+                                       detail::nothrow_check_v<T, Check> &&
+                                       detail::nothrow_set<Base, T&&>::value) {
+        if (detail::passes<T, Check, On>(v)) {
+            Base::set(std::move(v));
+        }
+    }
+
+    /// Stores `v` through `Base::set` if `Check{}(v)` holds. Returns whether it did. A rejected
+    /// value neither throws nor asserts, whatever `On` says; exceptions from `Check` or
+    /// `Base::set` propagate.
+    constexpr bool trySet(const T& v) noexcept(
+        detail::nothrow_check_v<T, Check>&& detail::nothrow_set<Base, const T&>::value) {
+        if (!Check{}(v)) {
+            return false;
+        }
+        Base::set(v);
+        return true;
+    }
+
+    /// As above, moving `v` in where `Base` can; a rejected `v` is left as it was.
+    constexpr bool trySet(T&& v) noexcept(
+        detail::nothrow_check_v<T, Check>&& detail::nothrow_set<Base, T&&>::value) {
+        if (!Check{}(std::as_const(v))) {
+            return false;
+        }
+        Base::set(std::move(v));
+        return true;
+    }
+};
+
+namespace detail {
+template <class T, class Check, OnInvalid On, class Base>
+struct refuses_value<ValidatingGS<T, Check, On, Base>>
+    : std::bool_constant<!validation_ok_v<T, Check> || refuses_value<Base>::value> {};
+}  // namespace detail
+
+}  // namespace property
