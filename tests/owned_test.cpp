@@ -147,7 +147,7 @@ template <class R>
 class EveryGetterSetter : public ::testing::Test {};
 using Rows = ::testing::Types<StringRow, IntRow, UpperRow, ClampRow, NotifyingRow, AtomicRow,
                               NotifyingAtomicRow, ValidatingRow>;
-TYPED_TEST_SUITE(EveryGetterSetter, Rows);
+TYPED_TEST_SUITE(EveryGetterSetter, Rows, );
 
 TYPED_TEST(EveryGetterSetter, OutsidersReadButMakeNoWriteAndPayNoStorage) {
     using T = typename TypeParam::T;
@@ -218,12 +218,12 @@ public:
 TEST(OwnedNotifyingProperty, OutsidersConnectObserversAndAreToldTheOwnersWrites) {
     Model model;
     std::vector<int> told;
-    model.level.onChange([&told](const int& v) { told.push_back(v); });
+    model.level.onWrite([&told](const int& v) { told.push_back(v); });
     model.raise();
     model.raise();
     Model other;
     other.raise();
-    model.copyLevelFrom(other);  // copy assignment is announced
+    model.copyLevelFrom(other);  // copy assignment is a write too
     EXPECT_EQ(told, (std::vector<int>{1, 2, 1}));
 }
 

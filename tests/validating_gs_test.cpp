@@ -22,7 +22,6 @@ namespace {
 
 using property::InvalidValue;
 using property::NotifyingGS;
-using property::NotifyOn;
 using property::OnInvalid;
 using property::Property;
 using property::TransformGS;
@@ -364,49 +363,43 @@ INSTANTIATE_TEST_SUITE_P(Table, TransformOrder,
 /// Every value an observer was told, in order.
 using Told = std::vector<int>;
 
-template <class P>
-Told writeAndListen(std::initializer_list<int> values) {
+/// Writes each value with `p = v`, then again with `p.trySet(v)` where `tryToo`, to a property
+/// holding 10, and returns what an observer connected with `connect` was told.
+template <class P, class Connect>
+Told writeAndListen(Connect connect, std::initializer_list<int> values, bool tryToo) {
     P p(10);
     Told told;
-    p.onChange([&told](const int& v) { told.push_back(v); });
+    connect(p, [&told](const int& v) { told.push_back(v); });
     for (const int v : values) {
         p = v;
     }
-    for (const int v : values) {
+    for (const int v : tryToo ? values : std::initializer_list<int>{}) {
         static_cast<void>(p.trySet(v));
     }
     return told;
 }
 
-// Validation above notification: a value reaches the observers only once it passed.
+const auto everyWrite = [](auto& p, auto observer) { p.onWrite(std::move(observer)); };
+const auto changes = [](auto& p, auto observer) { p.onChange(std::move(observer)); };
+
+// Validation above notification: a value reaches the observers only once it passed, through
+// set and trySet alike.
 using CheckThenNotify =
     Property<int, ValidatingGS<int, NonNegative, OnInvalid::reject, NotifyingGS<int>>>;
-// Notification above validation: every write is announced, a rejected one with the old value,
-// unless only changes are.
+// Notification above validation: the notification sees every write, a rejected one as the old
+// value stored again. (trySet, the validation's, would skip the notification above it.)
 using NotifyThenCheck =
     Property<int, NotifyingGS<int, ValidatingGS<int, NonNegative, OnInvalid::reject>>>;
-using NotifyChangesThenCheck =
-    Property<int,
-             NotifyingGS<int, ValidatingGS<int, NonNegative, OnInvalid::reject>, NotifyOn::change>>;
 
 TEST(NotificationOrder, ARejectedWriteAnnouncesNothingWhenTheValidationIsAbove) {
-    EXPECT_EQ(writeAndListen<CheckThenNotify>({1, -1, 2, -2}), (Told{1, 2, 1, 2}));
+    EXPECT_EQ(writeAndListen<CheckThenNotify>(everyWrite, {1, -1, 2, -2}, true),
+              (Told{1, 2, 1, 2}));
+    EXPECT_EQ(writeAndListen<CheckThenNotify>(changes, {1, -1, 2, -2}, true), (Told{1, 2, 1, 2}));
 }
 
-template <class P>
-Told assignAndListen(std::initializer_list<int> values) {
-    P p(10);
-    Told told;
-    p.onChange([&told](const int& v) { told.push_back(v); });
-    for (const int v : values) {
-        p = v;
-    }
-    return told;
-}
-
-TEST(NotificationOrder, ARejectedWriteIsAnnouncedWithTheOldValueWhenTheValidationIsBelow) {
-    EXPECT_EQ(assignAndListen<NotifyThenCheck>({1, -1, 2}), (Told{1, 1, 2}));
-    EXPECT_EQ(assignAndListen<NotifyChangesThenCheck>({1, -1, 2}), (Told{1, 2}));
+TEST(NotificationOrder, ARejectedWriteIsAWriteOfTheOldValueWhenTheValidationIsBelow) {
+    EXPECT_EQ(writeAndListen<NotifyThenCheck>(everyWrite, {1, -1, 2}, false), (Told{1, 1, 2}));
+    EXPECT_EQ(writeAndListen<NotifyThenCheck>(changes, {1, -1, 2}, false), (Told{1, 2}));
 }
 
 }  // namespace

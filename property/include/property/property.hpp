@@ -158,7 +158,8 @@ public:
     // `T`'s operator templates would otherwise see the property as an unrelated type (with
     // std::optional, as the wrong operand). In the templates the property (or a class derived
     // from it, such as `Owned`) is deduced, never converted to, so `T`'s own values cannot pose
-    // as properties through the constructor from `T`. Primitive properties compare through their conversion with the built-in operators.
+    // as properties through the constructor from `T`. Primitive properties compare through their
+    // conversion with the built-in operators.
     // clang-format off
     // NOLINTBEGIN(bugprone-macro-parentheses): `op` is an operator token, not an expression.
 #define PROPERTY_DETAIL_COMPARISONS(op, Op)                                                       \
