@@ -28,9 +28,9 @@ public:
         checked;
     property::Owned<
         Account, std::string,
-        property::TransformGS<std::string, Trim,
-                              property::ValidatingGS<std::string, NonEmpty,
-                                                     property::OnInvalid::assertInDebug>>>
+        property::TransformGS<
+            std::string, Trim,
+            property::ValidatingGS<std::string, NonEmpty, property::OnInvalid::assertInDebug>>>
         trimmed;
 
     void write(const Account& other) {
