@@ -235,7 +235,7 @@ TEST(InvalidValue, SaysWhichValueFailed) {
         name = std::string();
         FAIL() << "an empty name was stored";
     } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "property::ValidatingGS: the value  fails the check");
+        EXPECT_STREQ(e.what(), "property::ValidatingGS: the value \"\" fails the check");
         EXPECT_EQ(dynamic_cast<const InvalidValue<std::string>&>(e).value(), "");
     }
     EXPECT_EQ(name.get(), "Ada");

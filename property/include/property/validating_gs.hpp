@@ -20,6 +20,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -37,7 +38,8 @@ enum class OnInvalid {
 };
 
 /// Thrown by a `ValidatingGS` with `OnInvalid::throwError` for a value that fails its check.
-/// `what()` shows the value where `T` can be written to a `std::ostream`; `value()` returns it.
+/// `what()` shows the value where `T` can be written to a `std::ostream` (text in quotes);
+/// `value()` returns it.
 /// Copying never throws (the value is shared between copies).
 template <class T>
 class InvalidValue : public std::invalid_argument {
@@ -60,7 +62,9 @@ private:
     static std::string describe(const T& v) {
         std::ostringstream text;
         text << "property::ValidatingGS: ";
-        if constexpr (Streamable<T>::value) {
+        if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+            text << "the value \"" << std::string_view(v) << "\" fails the check";
+        } else if constexpr (Streamable<T>::value) {
             text << "the value " << v << " fails the check";
         } else {
             text << "a value fails the check";
