@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -244,6 +245,12 @@ TEST(OwnedProperty, ReadsAsItsValueDoes) {
     EXPECT_TRUE(h.value == std::string("ada"));
     EXPECT_TRUE(h.value == "ada");
     EXPECT_TRUE(h.value < std::string("bob"));
+    EXPECT_TRUE(h.value == std::string_view("ada"));
+    EXPECT_TRUE(std::string_view("ada") == h.value);
+    const Holder<std::string, DefaultGS<std::string>> other(std::string("bob"));
+    EXPECT_TRUE(h.value == h.value);
+    EXPECT_TRUE(h.value != other.value && h.value < other.value);
+    EXPECT_TRUE(h.value != Property<std::string>(std::string("bob")));
 
     const Holder<int, PrimitiveGS<int>> n(7);
     const int copy = n.value;

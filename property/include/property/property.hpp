@@ -158,7 +158,8 @@ public:
     // `T`'s operator templates would otherwise see the property as an unrelated type (with
     // std::optional, as the wrong operand). In the templates the property (or a class derived
     // from it, such as `Owned`) is deduced, never converted to, so `T`'s own values cannot pose
-    // as properties through the constructor from `T`. Primitive properties compare through their
+    // as properties through the constructor from `T`; where both operands are such classes, the
+    // first template alone applies. Primitive properties compare through their
     // conversion with the built-in operators.
     // clang-format off
     // NOLINTBEGIN(bugprone-macro-parentheses): `op` is an operator token, not an expression.
@@ -178,13 +179,16 @@ public:
         noexcept(std::is_nothrow_invocable_v<detail::Op, const T&, const T&>) {                  \
         return a op static_cast<const T&>(b);                                                    \
     }                                                                                            \
-    template <class P, class U, std::enable_if_t<std::is_base_of_v<Property, P>, int> = 0>      \
+    template <class P, class U, std::enable_if_t<std::is_base_of_v<Property, P>, int> = 0>       \
     friend constexpr auto operator op(const P& a, const U& b)                                    \
         noexcept(noexcept(std::declval<detail::stored_ref_t<T, U>>() op b))                      \
         -> decltype(std::declval<detail::stored_ref_t<T, U>>() op b) {                           \
         return static_cast<const T&>(a) op b;                                                    \
     }                                                                                            \
-    template <class U, class P, std::enable_if_t<std::is_base_of_v<Property, P>, int> = 0>      \
+    template <class U, class P,                                                                  \
+              std::enable_if_t<std::is_base_of_v<Property, P> &&                                 \
+                                   !std::is_base_of_v<Property, U>,                              \
+                               int> = 0>                                                         \
     friend constexpr auto operator op(const U& a, const P& b)                                    \
         noexcept(noexcept(a op std::declval<detail::stored_ref_t<T, U>>()))                      \
         -> decltype(a op std::declval<detail::stored_ref_t<T, U>>()) {                           \
