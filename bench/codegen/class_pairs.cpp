@@ -34,10 +34,12 @@ void prop_string_set_moved(Property<std::string>& p, std::string&& x) {
     p.set(std::move(x));
 }
 
-// Value assignment of a class-type property returns a copy of the stored value.
+// Value assignment of a class-type property returns a copy of the stored value, made before the
+// value is stored so that a copy that throws leaves the value as it was.
 std::string raw_string_assign(std::string& v, const std::string& x) {
+    std::string result(x);
     v = x;
-    return v;
+    return result;
 }
 std::string prop_string_assign(Property<std::string>& p, const std::string& x) {
     return p = x;

@@ -9,8 +9,9 @@
 ///     progress = 42;                // an atomic store
 ///     int seen = progress;          // an atomic load
 ///
-/// Each read and each write is atomic on its own; a read followed by a write (`p = p + 1`) is
-/// not, so two threads doing it at once can lose an update.
+/// Each read and each write is atomic on its own, and so are compound assignment and increments
+/// (`++progress`, `progress += 5`): a read followed by a write (`p = p + 1`) is not, so two
+/// threads doing that at once can lose an update.
 
 #include <atomic>
 #include <type_traits>
@@ -67,12 +68,28 @@ public:
     void set(T v) noexcept { value.store(v); }
 
 private:
+    friend struct detail::Update<T, AtomicGS>;
     std::atomic<Stored> value{Stored{}};
 };
 
 namespace detail {
 template <class T>
 struct refuses_value<AtomicGS<T>> : std::bool_constant<!atomic_ok_v<T>> {};
+
+/// Compound assignment and increments of an atomic property: a compare-and-exchange loop, so
+/// that concurrent ones lose no update.
+template <class T>
+struct Update<T, AtomicGS<T>> {
+    static constexpr bool atomic = true;
+
+    template <class Change>
+    static T update(AtomicGS<T>& gs, Change change) noexcept(noexcept(change(T{}))) {
+        T before = gs.value.load();
+        while (!gs.value.compare_exchange_weak(before, change(before))) {
+        }
+        return before;
+    }
+};
 }  // namespace detail
 
 }  // namespace property

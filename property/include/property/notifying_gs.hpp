@@ -766,4 +766,32 @@ struct refuses_value<NotifyingGS<T, Base>>
     : std::bool_constant<!notifying_ok_v<T> || refuses_value<Base>::value> {};
 }  // namespace detail
 
+// Value assignment and atomic updates of a notifying property: `Base`'s, made inside one
+// announced write. A failed copy for the result of value assignment (made by `Base`'s, before it
+// stores) leaves the value unstored and nothing announced.
+namespace detail {
+template <class T, class Base>
+struct Assign<T, NotifyingGS<T, Base>> {
+    template <class Arg>
+    static T assign(NotifyingGS<T, Base>& gs, Arg&& v) {
+        std::optional<T> result;
+        Notifier<T, Base>::write(
+            gs, [&] { result.emplace(Assign<T, Base>::assign(gs, std::forward<Arg>(v))); });
+        return std::move(*result);
+    }
+};
+
+template <class T, class Base>
+struct Update<T, NotifyingGS<T, Base>> {
+    static constexpr bool atomic = Update<T, Base>::atomic;
+
+    template <class Change>
+    static T update(NotifyingGS<T, Base>& gs, Change change) {
+        T before{};
+        Notifier<T, Base>::write(gs, [&] { before = Update<T, Base>::update(gs, change); });
+        return before;
+    }
+};
+}  // namespace detail
+
 }  // namespace property

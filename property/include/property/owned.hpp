@@ -74,11 +74,11 @@ private:
     // NOLINTNEXTLINE(performance-noexcept-move-constructor): as GS's
     Owned& operator=(Owned&&) = default;  // only Owner writes an Owned<Owner, T>
 
-    /// `Property<T, GS>`'s value assignment: returns a copy of the stored value for class types
-    /// and the property itself for primitive types.
+    /// `Property<T, GS>`'s value assignment: returns a copy of the stored value for copyable
+    /// class types and the property itself for primitive and move-only types.
     constexpr AssignResult operator=(const T& v)  // only Owner writes an Owned<Owner, T>
         noexcept(noexcept(std::declval<Base&>() = std::declval<const T&>())) {
-        if constexpr (std::is_class_v<T>) {
+        if constexpr (detail::assign_returns_copy_v<T>) {
             return Base::operator=(v);
         } else {
             Base::operator=(v);
@@ -88,7 +88,7 @@ private:
 
     constexpr AssignResult operator=(T&& v)  // only Owner writes an Owned<Owner, T>
         noexcept(noexcept(std::declval<Base&>() = std::declval<T&&>())) {
-        if constexpr (std::is_class_v<T>) {
+        if constexpr (detail::assign_returns_copy_v<T>) {
             return Base::operator=(std::move(v));
         } else {
             Base::operator=(std::move(v));

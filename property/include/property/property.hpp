@@ -53,6 +53,18 @@ public:
 namespace detail {
 template <class T>
 struct refuses_value<DefaultGS<T>> : std::bool_constant<!is_derivable_v<T>> {};
+
+/// The stored value is the one given: copy it first, then store it.
+template <class T>
+struct Assign<T, DefaultGS<T>> {
+    template <class Arg>
+    static constexpr T assign(DefaultGS<T>& gs, Arg&& v) noexcept(
+        std::is_nothrow_copy_constructible_v<T>&& nothrow_set<DefaultGS<T>, Arg>::value) {
+        T result(std::as_const(v));
+        gs.set(std::forward<Arg>(v));
+        return result;
+    }
+};
 }  // namespace detail
 
 /// The default getter-setter for an arithmetic or enumeration type `T`: holds the value as its
@@ -118,37 +130,31 @@ public:
         this->set(std::move(v));
     }
 
-    /// Stores `v` through `GS::set`. Returns a copy of the stored value (`get()`) for class types
-    /// and the property itself for primitive types.
+    /// Stores `v` through `GS::set`. Returns a copy of the stored value for class types (the
+    /// property itself for primitive and move-only types). The library's getter-setters make
+    /// that copy before storing, so an assignment whose copy throws stores and announces
+    /// nothing; with any other getter-setter it is `set(v)`, then `get()`.
     PROPERTY_DETAIL_ALWAYS_INLINE constexpr AssignResult operator=(const T& v) noexcept(
         detail::nothrow_assign_v<T, GS, const T&>) {
-        this->set(v);
-        if constexpr (std::is_class_v<T>) {
-            return this->get();
-        } else {
-            return *this;
-        }
+        return detail::assign<T, GS>(*this, v);
     }
 
     /// Moves `v` in through `GS::set(T&&)` where `GS` offers it; returns as the copy assignment.
     PROPERTY_DETAIL_ALWAYS_INLINE constexpr AssignResult operator=(T&& v) noexcept(
-        detail::nothrow_assign_v<T, GS, T&&>) {
-        this->set(std::move(v));
-        if constexpr (std::is_class_v<T>) {
-            return this->get();
-        } else {
-            return *this;
-        }
+        detail::nothrow_assign_v<T, GS, T>) {
+        return detail::assign<T, GS>(*this, std::move(v));
     }
 
     /// Primitive types: returns a copy of the value; there is no conversion to `T&`.
-    constexpr operator detail::conversion_t<T>() const
+    constexpr operator detail::conversion_t<T, GS, true>() const
         noexcept(detail::nothrow_const_get<GS>::value) {
         return this->get();
     }
 
-    /// As above, for a getter-setter whose `get()` is not a const member.
-    constexpr operator detail::conversion_t<T>() noexcept(detail::nothrow_get<GS>::value) {
+    /// As above, for a getter-setter whose `get()` is not a const member. A property has only
+    /// one conversion to `T` (`switch` and other contexts that convert implicitly want one).
+    constexpr operator detail::conversion_t<T, GS, false>() noexcept(
+        detail::nothrow_get<GS>::value) {
         return this->get();
     }
 
@@ -256,6 +262,59 @@ class Property<R(Args...) noexcept, GS> {
                   "Property<R(Args...)>: T must be a class, arithmetic or enumeration type, not a "
                   "function; use std::function or a pointer to function in a Box");
 };
+
+// Compound assignment and increments of a primitive property, where the value type has them.
+// Each is one read and one write through the getter-setter (a notifying property announces
+// once, a transforming one transforms the result), or one atomic read-modify-write where the
+// getter-setter offers it (AtomicGS, and TransformGS or NotifyingGS over it). Class-type
+// properties have their value's own operators instead, so these take no part for them.
+
+// clang-format off
+// NOLINTBEGIN(bugprone-macro-parentheses): `op` is an operator token, not an expression.
+#define PROPERTY_DETAIL_COMPOUND_ASSIGNMENT(op, Op)                                              \
+    /** `p op u` as on the value: one read and one write through `GS`. Returns `p`. */          \
+    template <class T, class GS, class U,                                                        \
+              std::enable_if_t<detail::is_compound_assignable_v<detail::Op, T, U>, int> = 0>    \
+    constexpr Property<T, GS>& operator op(Property<T, GS>& p, const U& u) noexcept(             \
+        detail::nothrow_modify_v<T, GS>&& noexcept(                                              \
+            detail::Op::apply(std::declval<T&>(), std::declval<const U&>()))) {                  \
+        detail::modify<T>(static_cast<GS&>(p), [&u](T v) {                                       \
+            detail::Op::apply(v, u);                                                             \
+            return v;                                                                            \
+        });                                                                                      \
+        return p;                                                                                \
+    }
+PROPERTY_DETAIL_COMPOUND_ASSIGNMENT(+=, AddAssign)
+PROPERTY_DETAIL_COMPOUND_ASSIGNMENT(-=, SubtractAssign)
+PROPERTY_DETAIL_COMPOUND_ASSIGNMENT(*=, MultiplyAssign)
+PROPERTY_DETAIL_COMPOUND_ASSIGNMENT(/=, DivideAssign)
+PROPERTY_DETAIL_COMPOUND_ASSIGNMENT(%=, ModuloAssign)
+PROPERTY_DETAIL_COMPOUND_ASSIGNMENT(&=, AndAssign)
+PROPERTY_DETAIL_COMPOUND_ASSIGNMENT(|=, OrAssign)
+PROPERTY_DETAIL_COMPOUND_ASSIGNMENT(^=, XorAssign)
+PROPERTY_DETAIL_COMPOUND_ASSIGNMENT(<<=, ShiftLeftAssign)
+PROPERTY_DETAIL_COMPOUND_ASSIGNMENT(>>=, ShiftRightAssign)
+#undef PROPERTY_DETAIL_COMPOUND_ASSIGNMENT
+
+#define PROPERTY_DETAIL_STEP(op, step)                                                           \
+    /** `op p` as on the value: one read and one write through `GS`. Returns `p`. */            \
+    template <class T, class GS, std::enable_if_t<detail::is_steppable<T, step>::value, int> = 0> \
+    constexpr Property<T, GS>& operator op(Property<T, GS>& p) noexcept(                         \
+        detail::nothrow_modify_v<T, GS>&& noexcept(op std::declval<T&>())) {                     \
+        detail::modify<T>(static_cast<GS&>(p), [](T v) { return op v; });                        \
+        return p;                                                                                \
+    }                                                                                            \
+    /** `p op` as on the value: one read and one write through `GS`. Returns the value before. */ \
+    template <class T, class GS, std::enable_if_t<detail::is_steppable<T, step>::value, int> = 0> \
+    constexpr T operator op(Property<T, GS>& p, int) noexcept(                                   \
+        detail::nothrow_modify_v<T, GS>&& noexcept(op std::declval<T&>())) {                     \
+        return detail::modify<T>(static_cast<GS&>(p), [](T v) { return op v; });                 \
+    }
+PROPERTY_DETAIL_STEP(++, 1)
+PROPERTY_DETAIL_STEP(--, -1)
+#undef PROPERTY_DETAIL_STEP
+// NOLINTEND(bugprone-macro-parentheses)
+// clang-format on
 
 /// Writes `p.get()` to `os` with the stream's own insertion for the value (or for what it
 /// converts to: a `Property<Box<int>>` writes an `int`). Returns `os`. Takes part in overload

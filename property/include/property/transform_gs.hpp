@@ -74,6 +74,36 @@ namespace detail {
 template <class T, class F, class Base>
 struct refuses_value<TransformGS<T, F, Base>>
     : std::bool_constant<!transform_ok_v<T, F> || refuses_value<Base>::value> {};
+
+/// Value assignment transforms first, then assigns the result as `Base` does, so the copy to
+/// return is made from the transformed value before anything is stored.
+template <class T, class F, class Base>
+struct Assign<T, TransformGS<T, F, Base>> {
+    template <class Arg>
+    static constexpr T assign(TransformGS<T, F, Base>& gs, Arg&& v) noexcept(
+        noexcept(Assign<T, Base>::assign(std::declval<Base&>(), T(F{}(std::declval<Arg>()))))) {
+        decltype(auto) stored = F{}(std::forward<Arg>(v));
+        using Stored = decltype(stored);
+        if constexpr (std::is_same_v<std::remove_cv_t<std::remove_reference_t<Stored>>, T>) {
+            return Assign<T, Base>::assign(gs, static_cast<Stored&&>(stored));
+        } else {
+            return Assign<T, Base>::assign(gs, T(static_cast<Stored&&>(stored)));
+        }
+    }
+};
+
+/// Over an atomic `Base`, compound assignment and increments are `Base`'s atomic update with the
+/// transform applied to the new value.
+template <class T, class F, class Base>
+struct Update<T, TransformGS<T, F, Base>> {
+    static constexpr bool atomic = Update<T, Base>::atomic;
+
+    template <class Change>
+    static T update(TransformGS<T, F, Base>& gs, Change change) noexcept(
+        noexcept(Update<T, Base>::update(gs, change)) && noexcept(T(F{}(change(T{}))))) {
+        return Update<T, Base>::update(gs, [&change](T v) { return T(F{}(change(v))); });
+    }
+};
 }  // namespace detail
 
 }  // namespace property

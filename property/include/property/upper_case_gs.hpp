@@ -72,6 +72,28 @@ public:
 namespace detail {
 template <class T>
 struct refuses_value<UpperCaseGS<T>> : std::bool_constant<!is_basic_string<T>::value> {};
+
+/// Value assignment makes the upper-cased copy it returns first, then stores the text: into the
+/// stored capacity from that copy, or by moving an rvalue in.
+template <class T>
+struct Assign<T, UpperCaseGS<T>> {
+    static T assign(UpperCaseGS<T>& gs, const T& v) {
+        T result(v);
+        asciiUpperInPlace(result.data(), result.size());
+        static_cast<T&>(gs) = result;
+        return result;
+    }
+
+    static T assign(UpperCaseGS<T>& gs, T&& v) {
+        asciiUpperInPlace(v.data(), v.size());
+        T result(v);
+        T& stored = gs;
+        if (std::addressof(v) != std::addressof(stored)) {
+            stored = std::move(v);
+        }
+        return result;
+    }
+};
 }  // namespace detail
 
 }  // namespace property

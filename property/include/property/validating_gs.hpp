@@ -176,6 +176,19 @@ namespace detail {
 template <class T, class Check, OnInvalid On, class Base>
 struct refuses_value<ValidatingGS<T, Check, On, Base>>
     : std::bool_constant<!validation_ok_v<T, Check> || refuses_value<Base>::value> {};
+
+/// Value assignment checks first, then assigns as `Base` does (which copies before it stores);
+/// a rejected value leaves the old one, and a copy of that is returned.
+template <class T, class Check, OnInvalid On, class Base>
+struct Assign<T, ValidatingGS<T, Check, On, Base>> {
+    template <class Arg>
+    static constexpr T assign(ValidatingGS<T, Check, On, Base>& gs, Arg&& v) {
+        if (passes<T, Check, On>(std::as_const(v))) {
+            return Assign<T, Base>::assign(gs, std::forward<Arg>(v));
+        }
+        return gs.get();
+    }
+};
 }  // namespace detail
 
 }  // namespace property

@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "property/detail/config.hpp"
+
 namespace property::detail {
 
 /// Value types a primitive getter-setter holds by value instead of deriving from.
@@ -84,24 +86,151 @@ struct is_writable<Stream, GS, T,
 template <class Stream, class GS, class T>
 inline constexpr bool is_writable_v = is_writable<Stream, GS, T>::value;
 
-/// True when a property's value assignment from an `Arg` cannot throw: class types also copy
-/// the stored value out for the result.
-template <class T, class GS, class Arg>
-inline constexpr bool nothrow_assign_v = nothrow_set<GS, Arg>::value &&
-                                         (!std::is_class_v<T> || nothrow_get<GS>::value);
+/// Whether a property's value assignment returns a copy of the stored value: for class types
+/// that can be copied. A move-only class type's property returns itself, as primitive ones do.
+template <class T>
+inline constexpr bool assign_returns_copy_v = std::is_class_v<T>&& std::is_copy_constructible_v<T>;
 
-/// What a property's value assignment returns: a copy of the value for class types, the
-/// property itself for primitive types.
+/// What a property's value assignment returns: a copy of the value for copyable class types,
+/// the property itself otherwise.
 template <class T, class Prop>
-using assign_result_t = std::conditional_t<std::is_class_v<T>, T, Prop&>;
+using assign_result_t = std::conditional_t<assign_returns_copy_v<T>, T, Prop&>;
 
-/// The target of a property's conversion operator: the value for primitive types. Class-type
-/// properties are their value already, so their conversion targets this unreachable type.
+/// How a property's value assignment of a class type stores `v` through `GS` and makes the
+/// copy of the stored value it returns. This primary template serves any getter-setter: `set`,
+/// then `get`, so a copy that throws comes after the value is stored. Each library
+/// getter-setter specialises it (for its exact type) to make the copy before anything is stored,
+/// so that either the assignment completes or it fails having stored and announced nothing.
+/// `Arg` is `const T&` or `T`.
+template <class T, class GS>
+struct Assign {
+    template <class Arg>
+    static constexpr T assign(GS& gs, Arg&& v) noexcept(
+        nothrow_set<GS, Arg>::value&& nothrow_get<GS>::value) {
+        gs.set(std::forward<Arg>(v));
+        return gs.get();
+    }
+};
+
+/// A property's value assignment: stores `v` through `GS` and returns a copy of the stored value
+/// (through `Assign`), or the property itself where there is no copy to return.
+template <class T, class GS, class Prop, class Arg>
+PROPERTY_DETAIL_ALWAYS_INLINE constexpr assign_result_t<T, Prop> assign(Prop& p, Arg&& v) {
+    if constexpr (assign_returns_copy_v<T>) {
+        return Assign<T, GS>::assign(p, std::forward<Arg>(v));
+    } else {
+        p.set(std::forward<Arg>(v));
+        return p;
+    }
+}
+
+/// True when a property's value assignment from an `Arg` cannot throw.
+template <class T, class GS, class Arg>
+inline constexpr bool nothrow_assign_v = assign_returns_copy_v<T>
+                                             ? noexcept(Assign<T, GS>::assign(std::declval<GS&>(),
+                                                                              std::declval<Arg>()))
+                                             : nothrow_set<GS, Arg>::value;
+
+/// A getter-setter's atomic read-modify-write, which compound assignment and increments of a
+/// primitive property use where it exists (`atomic`). A specialisation with `atomic` true offers
+/// `static T update(GS& gs, Change change)`: replaces the value `v` with `change(v)` in one
+/// atomic step that is one write through the getter-setter, and returns the value it replaced.
+/// `change` may be called more than once. Without one (this primary template), the property
+/// reads with `get` and then writes with `set`.
+template <class T, class GS>
+struct Update {
+    static constexpr bool atomic = false;
+};
+
+/// True when `modify` cannot throw other than through the change it makes: the getter-setter's
+/// `get` and `set` (and so its atomic update) cannot.
+template <class T, class GS>
+inline constexpr bool nothrow_modify_v = nothrow_get<GS>::value&& nothrow_set<GS, T>::value;
+
+/// Replaces a primitive property's value `v` with `change(v)` through its getter-setter, as one
+/// read and one write (one atomic step where the getter-setter offers it). Returns the value it
+/// replaced.
+template <class T, class GS, class Change>
+constexpr T modify(GS& gs, Change change) {
+    if constexpr (Update<T, GS>::atomic) {
+        return Update<T, GS>::update(gs, change);
+    } else {
+        const T before = gs.get();
+        gs.set(change(before));
+        return before;
+    }
+}
+
+/// The target of a property's conversion operators: the value for primitive types, from the
+/// const operator where `GS` has a const `get()` and from the non-const one otherwise, so that
+/// there is only ever one conversion to `T`. Class-type properties are their value already, so
+/// their conversions target this unreachable type. `GS` is looked at only for primitive types.
 struct NoConversion {
     NoConversion() = delete;
 };
+template <class T, class GS, bool Const, bool = is_primitive_v<T> && !is_cv_v<T>>
+struct conversion {
+    using type = NoConversion;
+};
+template <class T, class GS, bool Const>
+struct conversion<T, GS, Const, true> {
+    using type = std::conditional_t<has_const_get_v<GS> == Const, T, NoConversion>;
+};
+template <class T, class GS, bool Const>
+using conversion_t = typename conversion<T, GS, Const>::type;
+
+// --- arithmetic on primitive properties -----------------------------------------------------
+
+/// Function objects for the compound assignments: `apply(v, u)` does `v op= u` on a value
+/// `v` of a primitive type, and exists only where that is valid. On arithmetic types it is
+/// written `v = T(v op u)`, which is what `op=` does, so that the conversions the raw expression
+/// makes warn no more in here than they do at the caller's.
+#define PROPERTY_DETAIL_COMPOUND_TAG(Name, op, compound)                               \
+    struct Name {                                                                      \
+        template <class V, class U>                                                    \
+        static constexpr auto apply(V& v, const U& u) noexcept(noexcept(v compound u)) \
+            -> decltype(void(v compound u)) {                                          \
+            if constexpr (std::is_arithmetic_v<V>) {                                   \
+                v = static_cast<V>(v op u);                                            \
+            } else {                                                                   \
+                v compound u;                                                          \
+            }                                                                          \
+        }                                                                              \
+    };
+PROPERTY_DETAIL_COMPOUND_TAG(AddAssign, +, +=)
+PROPERTY_DETAIL_COMPOUND_TAG(SubtractAssign, -, -=)
+PROPERTY_DETAIL_COMPOUND_TAG(MultiplyAssign, *, *=)
+PROPERTY_DETAIL_COMPOUND_TAG(DivideAssign, /, /=)
+PROPERTY_DETAIL_COMPOUND_TAG(ModuloAssign, %, %=)
+PROPERTY_DETAIL_COMPOUND_TAG(AndAssign, &, &=)
+PROPERTY_DETAIL_COMPOUND_TAG(OrAssign, |, |=)
+PROPERTY_DETAIL_COMPOUND_TAG(XorAssign, ^, ^=)
+PROPERTY_DETAIL_COMPOUND_TAG(ShiftLeftAssign, <<, <<=)
+PROPERTY_DETAIL_COMPOUND_TAG(ShiftRightAssign, >>, >>=)
+#undef PROPERTY_DETAIL_COMPOUND_TAG
+
+/// True when `v op= u`, with `Op` one of the tags above, is valid for a `T` value `v`, where `T`
+/// is a primitive property's value type.
+template <class Op, class T, class U, class = void>
+struct is_compound_assignable : std::false_type {};
+template <class Op, class T, class U>
+struct is_compound_assignable<
+    Op, T, U, std::void_t<decltype(Op::apply(std::declval<T&>(), std::declval<const U&>()))>>
+    : std::bool_constant<is_primitive_v<T>> {};
+
+template <class Op, class T, class U>
+inline constexpr bool is_compound_assignable_v = is_compound_assignable<Op, T, U>::value;
+
+/// True when `++v` (`Step` 1) or `--v` (`Step` -1) is valid for a primitive `T` value `v`. Never
+/// for `bool`, whose increment C++17 removed (some compilers still accept it with a warning).
+template <class T, int Step, class = void>
+struct is_steppable : std::false_type {};
 template <class T>
-using conversion_t = std::conditional_t<is_primitive_v<T>, T, NoConversion>;
+struct is_steppable<T, 1, std::void_t<decltype(++std::declval<T&>())>>
+    : std::bool_constant<is_primitive_v<T> && !std::is_same_v<T, bool>> {};
+template <class T>
+struct is_steppable<T, -1, std::void_t<decltype(--std::declval<T&>())>>
+    : std::bool_constant<is_primitive_v<T> && !std::is_same_v<T, bool>> {};
 
 // --- comparisons of class-type properties ---------------------------------------------------
 

@@ -1,0 +1,217 @@
+// Compound assignment and increments of primitive properties: as on the raw value, each one read
+// and one write through the getter-setter.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "property/atomic_gs.hpp"
+#include "property/notifying_gs.hpp"
+#include "property/property.hpp"
+#include "property/transform_gs.hpp"
+
+namespace {
+
+using property::AtomicGS;
+using property::NotifyingGS;
+using property::Property;
+using property::TransformGS;
+
+/// Keeps values within [-1000, 1000]; the steps below never leave that range.
+struct ClampThousand {
+    constexpr int operator()(int v) const { return v < -1000 ? -1000 : v > 1000 ? 1000 : v; }
+};
+
+/// One row of getter-setters for `int`: the property type and whether it announces writes.
+template <class GS, bool Notifies>
+struct IntCase {
+    using Prop = Property<int, GS>;
+    static constexpr bool notifies = Notifies;
+};
+
+template <class C>
+class IntArithmetic : public ::testing::Test {};
+
+using IntCases = ::testing::Types<
+    IntCase<property::PrimitiveGS<int>, false>, IntCase<AtomicGS<int>, false>,
+    IntCase<TransformGS<int, ClampThousand>, false>,
+    IntCase<TransformGS<int, ClampThousand, AtomicGS<int>>, false>, IntCase<NotifyingGS<int>, true>,
+    IntCase<NotifyingGS<int, AtomicGS<int>>, true>,
+    IntCase<NotifyingGS<int, TransformGS<int, ClampThousand, AtomicGS<int>>>, true>>;
+TYPED_TEST_SUITE(IntArithmetic, IntCases, );
+
+/// A property beside a raw int holding the same value, with the count of its announcements.
+template <class C>
+struct Beside {
+    typename C::Prop p{13};
+    int raw = 13;
+    int told = 0;
+
+    Beside() {
+        if constexpr (C::notifies) {
+            p.onWrite([this](const int& /*v*/) { ++told; });
+        }
+    }
+
+    /// Applies `step` to both and expects the same value after, the same result (the property
+    /// itself where the raw expression yields the int itself), and one announcement more where
+    /// the property announces.
+    template <class Step>
+    void expectAsOnRaw(const char* expression, Step step) {
+        SCOPED_TRACE(expression);
+        const int toldBefore = told;
+        decltype(auto) rawResult = step(raw);
+        decltype(auto) propertyResult = step(p);
+        if constexpr (std::is_lvalue_reference_v<decltype(rawResult)>) {
+            static_assert(std::is_same_v<decltype(propertyResult), typename C::Prop&>);
+            EXPECT_EQ(&propertyResult, &p);
+        } else {
+            static_assert(std::is_same_v<decltype(propertyResult), int>);
+            EXPECT_EQ(propertyResult, rawResult);
+        }
+        EXPECT_EQ(p.get(), raw);
+        EXPECT_EQ(told, toldBefore + (C::notifies ? 1 : 0));
+    }
+};
+
+TYPED_TEST(IntArithmetic, EveryOperatorActsAsOnTheRawValueWithOneWrite) {
+    Beside<TypeParam> b;
+    // clang-format off
+    b.expectAsOnRaw("x += 7", [](auto& x) -> decltype(auto) { return x += 7; });
+    b.expectAsOnRaw("x -= 3", [](auto& x) -> decltype(auto) { return x -= 3; });
+    b.expectAsOnRaw("x *= 6", [](auto& x) -> decltype(auto) { return x *= 6; });
+    b.expectAsOnRaw("x /= 4", [](auto& x) -> decltype(auto) { return x /= 4; });
+    b.expectAsOnRaw("x %= 7", [](auto& x) -> decltype(auto) { return x %= 7; });
+    b.expectAsOnRaw("x |= 12", [](auto& x) -> decltype(auto) { return x |= 12; });
+    b.expectAsOnRaw("x &= 10", [](auto& x) -> decltype(auto) { return x &= 10; });
+    b.expectAsOnRaw("x ^= 5", [](auto& x) -> decltype(auto) { return x ^= 5; });
+    b.expectAsOnRaw("x <<= 3", [](auto& x) -> decltype(auto) { return x <<= 3; });
+    b.expectAsOnRaw("x >>= 2", [](auto& x) -> decltype(auto) { return x >>= 2; });
+    b.expectAsOnRaw("++x", [](auto& x) -> decltype(auto) { return ++x; });
+    b.expectAsOnRaw("--x", [](auto& x) -> decltype(auto) { return --x; });
+    b.expectAsOnRaw("x++", [](auto& x) { return x++; });
+    b.expectAsOnRaw("x--", [](auto& x) { return x--; });
+    // clang-format on
+}
+
+/// Keeps values within [0, 100].
+struct Clamp0To100 {
+    constexpr int operator()(int v) const { return v < 0 ? 0 : v > 100 ? 100 : v; }
+};
+
+TEST(Arithmetic, ATransformingPropertyTransformsTheResult) {
+    Property<int, TransformGS<int, Clamp0To100>> percent(95);
+    percent += 10;
+    EXPECT_EQ(percent.get(), 100);
+    EXPECT_EQ(percent++, 100);
+    EXPECT_EQ(percent.get(), 100);
+    Property<int, TransformGS<int, Clamp0To100, AtomicGS<int>>> shared(3);
+    shared -= 10;
+    EXPECT_EQ(shared.get(), 0);
+    EXPECT_EQ((--shared).get(), 0);
+}
+
+TEST(Arithmetic, OtherArithmeticTypesActAsTheirRawValues) {
+    Property<unsigned char> byte(static_cast<unsigned char>(255));
+    ++byte;
+    EXPECT_EQ(byte.get(), 0);
+    byte -= 1;
+    EXPECT_EQ(byte.get(), 255);
+
+    Property<double, AtomicGS<double>> half(0.5);
+    half *= 3;
+    half /= 2.0;
+    EXPECT_EQ(half.get(), 0.75);
+    EXPECT_EQ(half++, 0.75);
+    EXPECT_EQ(half.get(), 1.75);
+
+    Property<bool> flag;
+    flag |= true;
+    EXPECT_TRUE(flag.get());
+    flag ^= true;
+    EXPECT_FALSE(flag.get());
+
+    Property<std::uint64_t> big(1);
+    big <<= 40;
+    EXPECT_EQ(big.get(), std::uint64_t{1} << 40);
+}
+
+enum class Weekday : std::uint8_t { monday, tuesday, wednesday };
+
+/// An enumeration with increments and a compound assignment of its own.
+constexpr Weekday& operator++(Weekday& d) {
+    d = d == Weekday::wednesday ? Weekday::monday : static_cast<Weekday>(static_cast<int>(d) + 1);
+    return d;
+}
+constexpr Weekday& operator+=(Weekday& d, int days) {
+    for (int i = 0; i < days; ++i) {
+        ++d;
+    }
+    return d;
+}
+
+TEST(Arithmetic, AnEnumerationPropertyUsesTheEnumerationsOwnOperators) {
+    Property<Weekday, NotifyingGS<Weekday>> day(Weekday::tuesday);
+    int told = 0;
+    day.onWrite([&told](const Weekday& /*d*/) { ++told; });
+    ++day;
+    EXPECT_EQ(day.get(), Weekday::wednesday);
+    EXPECT_EQ(day++, Weekday::wednesday);
+    EXPECT_EQ(day.get(), Weekday::monday);
+    day += 4;
+    EXPECT_EQ(day.get(), Weekday::tuesday);
+    EXPECT_EQ(told, 3);
+}
+
+template <class P, class = void>
+struct has_increment : std::false_type {};
+template <class P>
+struct has_increment<P, std::void_t<decltype(++std::declval<P&>())>> : std::true_type {};
+
+template <class P, class U, class = void>
+struct has_add_assign : std::false_type {};
+template <class P, class U>
+struct has_add_assign<P, U, std::void_t<decltype(std::declval<P&>() += std::declval<U>())>>
+    : std::true_type {};
+
+template <class P, class U, class = void>
+struct has_modulo_assign : std::false_type {};
+template <class P, class U>
+struct has_modulo_assign<P, U, std::void_t<decltype(std::declval<P&>() %= std::declval<U>())>>
+    : std::true_type {};
+
+// A property has exactly the operators its value has: no % on double, no ++ on bool (since
+// C++17) or on an enumeration without one, and a class-type property has its value's own.
+static_assert(has_increment<Property<int>>::value);
+static_assert(!has_increment<Property<bool>>::value);
+static_assert(!has_modulo_assign<Property<double>, double>::value);
+static_assert(has_increment<Property<Weekday>>::value);
+enum class Plain : std::uint8_t { a, b };
+static_assert(!has_increment<Property<Plain>>::value);
+static_assert(!has_add_assign<Property<Plain>, int>::value);
+static_assert(!has_increment<const Property<int>>::value);
+static_assert(has_add_assign<Property<std::string>, const char*>::value);
+
+TEST(Arithmetic, AClassTypePropertyKeepsItsValuesOwnCompoundAssignment) {
+    Property<std::string, NotifyingGS<std::string>> text(std::string("ab"));
+    int told = 0;
+    text.onWrite([&told](const std::string& /*t*/) { ++told; });
+    text += "c";  // std::string::operator+=, which bypasses the getter-setter
+    EXPECT_EQ(text, "abc");
+    EXPECT_EQ(told, 0);
+}
+
+// Compound assignment is constexpr where the getter-setter is.
+constexpr int stepped() {
+    Property<int> p(4);
+    p *= 3;
+    ++p;
+    const int before = p--;
+    return p.get() * 100 + before;
+}
+static_assert(stepped() == 1213);
+
+}  // namespace
