@@ -1,5 +1,7 @@
-# Thin driver over CMake. `make demo` builds and runs the demonstration; `make test` builds
-# everything and runs the whole test suite. Both use the build directory below.
+# Thin driver over CMake. `make demo` builds and runs the demonstration, and needs only CMake and
+# a C++17 compiler: it configures without the tests. `make test` builds everything and runs the
+# whole test suite; configuring says what it needs that is missing. Both use the build directory
+# below.
 
 BUILD_DIR ?= build
 CMAKE ?= cmake
@@ -22,12 +24,15 @@ BENCH_ARGS ?= --benchmark_repetitions=10 --benchmark_min_time=0.05 --benchmark_r
 all: build
 
 configure:
-	$(CMAKE) -S . -B $(BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	$(CMAKE) -S . -B $(BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release \
+		-DPROPERTY_BUILD_TESTS=ON $(CMAKE_FLAGS)
 
 build: configure
 	$(CMAKE) --build $(BUILD_DIR) --parallel $(JOBS)
 
-demo: configure
+demo:
+	$(CMAKE) -S . -B $(BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release \
+		-DPROPERTY_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	$(CMAKE) --build $(BUILD_DIR) --parallel $(JOBS) --target property-demo
 	./$(BUILD_DIR)/demo/property-demo
 

@@ -2,20 +2,9 @@
 # pkg-config, a source checkout through add_subdirectory, the Debian package) builds and runs the
 # small consumer in this folder, with the same compiler and flags as this build. They carry the
 # label "packaging": `ctest -L packaging` runs them alone.
-option(PROPERTY_TEST_PACKAGING "Test installing, packaging and consuming the library" ON)
+# PROPERTY_TEST_PACKAGING and the tools (pkg-config, dpkg-deb) are checked in tests/CMakeLists.txt.
 if(NOT PROPERTY_TEST_PACKAGING)
     return()
-endif()
-
-find_program(PROPERTY_PKG_CONFIG NAMES pkg-config pkgconf)
-if(NOT PROPERTY_PKG_CONFIG)
-    message(FATAL_ERROR "pkg-config not found: install it with 'apt-get install pkgconf' "
-                        "(or configure with -DPROPERTY_TEST_PACKAGING=OFF)")
-endif()
-find_program(PROPERTY_DPKG_DEB dpkg-deb)
-if(NOT PROPERTY_DPKG_DEB)
-    message(FATAL_ERROR "dpkg-deb not found: install it with 'apt-get install dpkg' "
-                        "(or configure with -DPROPERTY_TEST_PACKAGING=OFF)")
 endif()
 
 set(consumer_work ${CMAKE_CURRENT_BINARY_DIR}/consumer)

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "property/detail/traits.hpp"
+#include "property/property.hpp"
 
 namespace property {
 

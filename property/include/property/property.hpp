@@ -11,10 +11,13 @@
 ///
 /// Class types are held by inheritance (the property derives from GS, which derives from T);
 /// arithmetic and enumeration types, which cannot be derived from, are held by value in a
-/// primitive getter-setter.
+/// primitive getter-setter. A property hashes as its value does (`std::hash<Property<T, GS>>`),
+/// so it can be the key of an unordered container.
 
+#include <cstddef>
 #include <iosfwd>
 #include <type_traits>
+#include <typeindex>  // declares std::hash, at a fraction of the cost of <functional>
 #include <utility>
 
 #include "property/detail/config.hpp"
@@ -143,6 +146,17 @@ public:
     PROPERTY_DETAIL_ALWAYS_INLINE constexpr AssignResult operator=(T&& v) noexcept(
         detail::nothrow_assign_v<T, GS, T>) {
         return detail::assign<T, GS>(*this, std::move(v));
+    }
+
+    /// Stores a `T` converted from `v`, an object of another class type that converts to `T`
+    /// implicitly but is not derived from it (a JSON value, a proxy); returns as the copy
+    /// assignment. Without it such an object, convertible to both `T` and the property, would
+    /// make `p = v` ambiguous.
+    template <class U,
+              std::enable_if_t<detail::converts_from_other_class_v<U, T, Property>, int> = 0>
+    constexpr AssignResult operator=(U&& v) {
+        T converted = std::forward<U>(v);
+        return *this = std::move(converted);
     }
 
     /// Primitive types: returns a copy of the value; there is no conversion to `T&`.
@@ -337,4 +351,67 @@ std::basic_ostream<CharT, Traits>& operator<<(std::basic_ostream<CharT, Traits>&
     return os << p.get();
 }
 
+namespace detail {
+/// The value a property shows to formatting and serialising code: the stored one for class types,
+/// `get()` for primitive types.
+template <class T, class GS>
+constexpr decltype(auto) shown_value(const Property<T, GS>& p) {
+    if constexpr (std::is_class_v<T>) {
+        return static_cast<const T&>(p);
+    } else {
+        return p.get();
+    }
+}
+}  // namespace detail
+
+/// Stores the property's value in `j`, a JSON value of any library whose values are assigned
+/// from a `T` (nlohmann::json's `j["age"] = person.age` finds it by argument-dependent lookup).
+template <class Json, class T, class GS>
+auto to_json(Json& j, const Property<T, GS>& p) -> decltype(void(j = std::declval<const T&>())) {
+    j = detail::shown_value(p);
+}
+
+/// Stores `j.get<T>()` through the property's getter-setter: `j.get<Property<int>>()` and
+/// `j.get_to(person.age)` in nlohmann::json.
+template <class Json, class T, class GS>
+auto from_json(const Json& j, Property<T, GS>& p) -> decltype(void(p.set(j.template get<T>()))) {
+    p.set(j.template get<T>());
+}
+
 }  // namespace property
+
+namespace property::detail {
+
+template <class T, class GS, class = void>
+struct PropertyHash {
+    // Disabled, as std::hash<T> is: not constructible, no call operator.
+    PropertyHash() = delete;
+    PropertyHash(const PropertyHash&) = delete;
+    PropertyHash& operator=(const PropertyHash&) = delete;
+    PropertyHash(PropertyHash&&) = delete;
+    PropertyHash& operator=(PropertyHash&&) = delete;
+    ~PropertyHash() = delete;
+};
+
+template <class T, class GS>
+struct PropertyHash<T, GS, std::enable_if_t<std::is_default_constructible_v<std::hash<T>>>> {
+    /// Returns `std::hash<T>` of the property's value: the stored one for class types, the one
+    /// `get()` returns for primitive types.
+    std::size_t operator()(const Property<T, GS>& p) const
+        noexcept(noexcept(std::hash<T>{}(std::declval<const T&>()))) {
+        if constexpr (std::is_class_v<T>) {
+            return std::hash<T>{}(static_cast<const T&>(p));
+        } else {
+            return std::hash<T>{}(p.get());
+        }
+    }
+};
+
+}  // namespace property::detail
+
+namespace std {
+/// A property hashes as its value does, wherever `std::hash<T>` is enabled (the header that
+/// declares `T`'s hash, such as <string>, is the user's to include, as for `T` itself).
+template <class T, class GS>
+struct hash<property::Property<T, GS>> : property::detail::PropertyHash<T, GS> {};
+}  // namespace std

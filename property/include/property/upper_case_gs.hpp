@@ -14,6 +14,7 @@
 
 #include "property/detail/ascii.hpp"
 #include "property/detail/traits.hpp"
+#include "property/property.hpp"
 
 namespace property {
 

@@ -161,6 +161,14 @@ constexpr T modify(GS& gs, Change change) {
     }
 }
 
+/// Whether a property `Prop` of `T` takes `U` in its converting assignment: `U` is a class type
+/// other than `T`, `Prop` and the classes derived from `T` (those bind to `const T&`), and
+/// converts to `T` implicitly.
+template <class U, class T, class Prop, class Plain = std::remove_cv_t<std::remove_reference_t<U>>>
+inline constexpr bool converts_from_other_class_v =
+    std::is_class_v<Plain> && !std::is_same_v<Plain, Prop> && !std::is_base_of_v<T, Plain> &&
+    std::is_convertible_v<U, T>;
+
 /// The target of a property's conversion operators: the value for primitive types, from the
 /// const operator where `GS` has a const `get()` and from the non-const one otherwise, so that
 /// there is only ever one conversion to `T`. Class-type properties are their value already, so

@@ -1,0 +1,17 @@
+#pragma once
+
+/// \file
+/// The whole library in one include: every public header that needs only the standard library.
+/// (property/fmt.hpp, which needs {fmt}, is included only where it is wanted.)
+///
+///     #include <property/all.hpp>
+
+#include "property/atomic_gs.hpp"
+#include "property/box.hpp"
+#include "property/format.hpp"
+#include "property/hash.hpp"
+#include "property/notifying_gs.hpp"
+#include "property/property.hpp"
+#include "property/transform_gs.hpp"
+#include "property/upper_case_gs.hpp"
+#include "property/version.hpp"
