@@ -45,7 +45,7 @@ class Owned : public Property<T, GS> {
                   "Owned<Owner, T>: Owner must be the class that holds the property and alone "
                   "may write it (declare the member as Owned<MyClass, T> inside class MyClass)");
 
-    using Base = Property<T, GS>;
+    // The name Property uses for the same alias, so it hides no more of T's member names.
     using AssignResult = detail::assign_result_t<T, Owned>;
 
 public:
@@ -54,7 +54,7 @@ public:
 
     /// Constructs the property from a value, through `GS::set`; construction is not a write to
     /// an existing value, so it is public (the owner's member initialisers use it).
-    using Base::Base;
+    using Property<T, GS>::Property;
 
     /// Copies or moves the value as `Property<T, GS>` does.
     Owned(const Owned&) = default;
@@ -77,21 +77,21 @@ private:
     /// `Property<T, GS>`'s value assignment: returns a copy of the stored value for copyable
     /// class types and the property itself for primitive and move-only types.
     constexpr AssignResult operator=(const T& v)  // only Owner writes an Owned<Owner, T>
-        noexcept(noexcept(std::declval<Base&>() = std::declval<const T&>())) {
+        noexcept(noexcept(std::declval<Property<T, GS>&>() = std::declval<const T&>())) {
         if constexpr (detail::assign_returns_copy_v<T>) {
-            return Base::operator=(v);
+            return Property<T, GS>::operator=(v);
         } else {
-            Base::operator=(v);
+            Property<T, GS>::operator=(v);
             return *this;
         }
     }
 
     constexpr AssignResult operator=(T&& v)  // only Owner writes an Owned<Owner, T>
-        noexcept(noexcept(std::declval<Base&>() = std::declval<T&&>())) {
+        noexcept(noexcept(std::declval<Property<T, GS>&>() = std::declval<T&&>())) {
         if constexpr (detail::assign_returns_copy_v<T>) {
-            return Base::operator=(std::move(v));
+            return Property<T, GS>::operator=(std::move(v));
         } else {
-            Base::operator=(std::move(v));
+            Property<T, GS>::operator=(std::move(v));
             return *this;
         }
     }
@@ -99,25 +99,25 @@ private:
     /// `GS::set`.
     constexpr void set(const T& v)  // only Owner writes an Owned<Owner, T>
         noexcept(detail::nothrow_set<GS, const T&>::value) {
-        Base::set(v);
+        Property<T, GS>::set(v);
     }
 
     constexpr void set(T&& v)  // only Owner writes an Owned<Owner, T>
         noexcept(detail::nothrow_set<GS, T&&>::value) {
-        Base::set(std::move(v));
+        Property<T, GS>::set(std::move(v));
     }
 
     /// `GS::trySet`, where the getter-setter validates.
     template <class G = GS, std::enable_if_t<detail::has_try_set<G, const T&>::value, int> = 0>
     constexpr bool trySet(const T& v)  // only Owner writes an Owned<Owner, T>
         noexcept(noexcept(std::declval<G&>().trySet(v))) {
-        return Base::trySet(v);
+        return Property<T, GS>::trySet(v);
     }
 
     template <class G = GS, std::enable_if_t<detail::has_try_set<G, T&&>::value, int> = 0>
     constexpr bool trySet(T&& v)  // only Owner writes an Owned<Owner, T>
         noexcept(noexcept(std::declval<G&>().trySet(std::move(v)))) {
-        return Base::trySet(std::move(v));
+        return Property<T, GS>::trySet(std::move(v));
     }
 };
 
