@@ -50,6 +50,37 @@ template <class P, class V>
 struct CanAssign<P, V, std::void_t<decltype(std::declval<P&>() = std::declval<V>())>>
     : std::true_type {};
 
+template <class P, class V, class = void>
+struct CanAddAssign : std::false_type {};
+template <class P, class V>
+struct CanAddAssign<P, V, std::void_t<decltype(std::declval<P&>() += std::declval<V>())>>
+    : std::true_type {};
+
+template <class P, class = void>
+struct CanIncrement : std::false_type {};
+template <class P>
+struct CanIncrement<P, std::void_t<decltype(++std::declval<P&>())>> : std::true_type {};
+
+template <class P, class = void>
+struct CanPostDecrement : std::false_type {};
+template <class P>
+struct CanPostDecrement<P, std::void_t<decltype(std::declval<P&>()--)>> : std::true_type {};
+
+/// Stands in for a JSON value: what `from_json` is handed.
+struct Json {
+    template <class V>
+    V get() const {
+        return V{};
+    }
+};
+
+template <class P, class = void>
+struct CanReadJson : std::false_type {};
+template <class P>
+struct CanReadJson<
+    P, std::void_t<decltype(from_json(std::declval<const Json&>(), std::declval<P&>()))>>
+    : std::true_type {};
+
 template <class P, class = void>
 struct CanGet : std::false_type {};
 template <class P>
@@ -160,6 +191,8 @@ TYPED_TEST(EveryGetterSetter, OutsidersReadButMakeNoWriteAndPayNoStorage) {
     static_assert(!CanTrySet<P, const T&>::value && !CanTrySet<P, T&&>::value);
     static_assert(!CanAssign<P, const T&>::value && !CanAssign<P, T&&>::value);
     static_assert(!std::is_copy_assignable_v<P> && !std::is_move_assignable_v<P>);
+    static_assert(!CanAddAssign<P, const T&>::value && !CanIncrement<P>::value &&
+                  !CanPostDecrement<P>::value && !CanReadJson<P>::value);
     if constexpr (!std::is_class_v<T>) {
         static_assert(!std::is_swappable_v<P>);  // a class value swaps as itself: see below
     }
@@ -256,6 +289,45 @@ TEST(OwnedProperty, ReadsAsItsValueDoes) {
     const int copy = n.value;
     EXPECT_EQ(copy + n.value, 14);
     EXPECT_TRUE(n.value == 7);
+}
+
+/// A counter: compound assignment and increments are writes its owner alone makes.
+class Counter {
+public:
+    Owned<Counter, int> count;
+    Owned<Counter, int, AtomicGS<int>> shared;
+    Owned<Counter, int, TransformGS<int, Clamp0To100>> percent;
+    Owned<Counter, std::string> text;
+
+    int step() {
+        count += 5;
+        ++count;
+        count *= 2;
+        const int before = count--;
+        shared += 3;
+        // cppcheck-suppress postfixOperator ; the postfix form is the one tested
+        shared++;
+        percent += 150;
+        text += "ab";
+        text += 'c';
+        return before;
+    }
+};
+
+TEST(OwnedProperty, TheOwnerUsesCompoundAssignmentAndIncrementsThroughTheGetterSetter) {
+    Counter c;
+    EXPECT_EQ(c.step(), 12);
+    EXPECT_EQ(c.count, 11);
+    EXPECT_EQ(c.shared, 4);
+    EXPECT_EQ(c.percent, 100);
+    EXPECT_EQ(c.text, "abc");
+    // Outside, they are refused where the property has them, class types included.
+    static_assert(CanAddAssign<Property<int>, int>::value && CanIncrement<Property<int>>::value);
+    static_assert(!CanAddAssign<decltype(c.count), int>::value);
+    static_assert(!CanIncrement<decltype(c.shared)>::value);
+    static_assert(CanAddAssign<Property<std::string>, const char*>::value);
+    static_assert(!CanAddAssign<decltype(c.text), const char*>::value);
+    static_assert(CanReadJson<Property<int>>::value && !CanReadJson<decltype(c.count)>::value);
 }
 
 // What owner-only writes do not close, so that the documentation's warning stays true: a

@@ -229,6 +229,18 @@ TEST(AssertInDebug, StopsTheProgramOnAFailedWriteInDebugBuildsAndRejectsItOtherw
     }
 }
 
+TEST(CompoundAssignment, IsOneReadAndOneCheckedWrite) {
+    Count<OnInvalid::reject> rejecting(5);
+    rejecting -= 10;
+    EXPECT_EQ(rejecting, 5);
+    --rejecting;
+    EXPECT_EQ(rejecting, 4);
+    Count<OnInvalid::throwError> throwing(0);
+    // cppcheck-suppress postfixOperator ; the postfix form is the one tested
+    EXPECT_THROW(throwing--, InvalidValue<int>);
+    EXPECT_EQ(throwing, 0);
+}
+
 TEST(InvalidValue, SaysWhichValueFailed) {
     Name<OnInvalid::throwError> name(std::string("Ada"));
     try {

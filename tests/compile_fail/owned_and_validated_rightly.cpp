@@ -37,6 +37,9 @@ public:
         balance = 1;
         balance.set(2);
         balance = other.balance;
+        balance += 3;
+        ++balance;
+        name += "z";
         name = std::string("x");
         shared = 3;
         checked = 4;

@@ -11,15 +11,16 @@
 ///     account.balance = 5;  // error: 'operator=' is a private member of Owned<Account, int>
 ///
 /// The property's own writes (`set`, `trySet` where the getter-setter validates, value
-/// assignment, copy and move assignment, and so `std::swap`) compile only in the owner's member
-/// functions, the classes nested in it and the lambdas written there. Reads, and everything else
+/// assignment, copy and move assignment, and so `std::swap`, compound assignment and increments)
+/// compile only in the owner's member functions, the classes nested in it and the lambdas
+/// written there; `from_json`, which any code may call, is refused. Reads, and everything else
 /// the getter-setter offers (connecting observers to a `NotifyingGS`, for example), are public.
 ///
 /// What it does not close: a class-type property is its value, so outside the owner the value's
-/// own modifying operations (`name.append(...)`, `name += ...`) and a `T&` bound to it still
-/// write, bypassing the getter-setter as they always do; and a deliberate conversion to the base
-/// `Property<T, GS>&` writes through it. A primitive property has no other way in, so outside
-/// its owner it is read-only.
+/// own named modifying operations (`name.append(...)`, `name.clear()`) and a `T&` bound to it
+/// still write, bypassing the getter-setter as they always do; and a deliberate conversion to the
+/// base `Property<T, GS>&` writes through it. A primitive property has no other way in, so
+/// outside its owner it is read-only.
 
 #include <type_traits>
 #include <utility>
@@ -96,6 +97,13 @@ private:
         }
     }
 
+    /// `Property<T, GS>`'s assignment from another class type that converts to `T`.
+    template <class U, std::enable_if_t<detail::converts_from_other_class_v<U, T, Owned>, int> = 0>
+    constexpr AssignResult operator=(U&& v) {  // only Owner writes an Owned<Owner, T>
+        T converted = std::forward<U>(v);
+        return *this = std::move(converted);
+    }
+
     /// `GS::set`.
     constexpr void set(const T& v)  // only Owner writes an Owned<Owner, T>
         noexcept(detail::nothrow_set<GS, const T&>::value) {
@@ -119,6 +127,55 @@ private:
         noexcept(noexcept(std::declval<G&>().trySet(std::move(v)))) {
         return Property<T, GS>::trySet(std::move(v));
     }
+
+    // Compound assignment and increments, where the property has them (a primitive one through
+    // its getter-setter, a class-type one as its value's own operators). They are members so
+    // that, for an Owned, they are better matches than the property's own and the value's.
+    // clang-format off
+    // NOLINTBEGIN(bugprone-macro-parentheses): `op` is an operator token, not an expression.
+#define PROPERTY_DETAIL_OWNED_COMPOUND(op)                                                       \
+    template <class U, class P = Property<T, GS>,                                                \
+              class = decltype(std::declval<P&>() op std::declval<const U&>())>                  \
+    constexpr Owned& operator op(const U& u) /* only Owner writes an Owned<Owner, T> */          \
+        noexcept(noexcept(std::declval<P&>() op u)) {                                            \
+        static_cast<P&>(*this) op u;                                                             \
+        return *this;                                                                            \
+    }
+    PROPERTY_DETAIL_OWNED_COMPOUND(+=)
+    PROPERTY_DETAIL_OWNED_COMPOUND(-=)
+    PROPERTY_DETAIL_OWNED_COMPOUND(*=)
+    PROPERTY_DETAIL_OWNED_COMPOUND(/=)
+    PROPERTY_DETAIL_OWNED_COMPOUND(%=)
+    PROPERTY_DETAIL_OWNED_COMPOUND(&=)
+    PROPERTY_DETAIL_OWNED_COMPOUND(|=)
+    PROPERTY_DETAIL_OWNED_COMPOUND(^=)
+    PROPERTY_DETAIL_OWNED_COMPOUND(<<=)
+    PROPERTY_DETAIL_OWNED_COMPOUND(>>=)
+#undef PROPERTY_DETAIL_OWNED_COMPOUND
+
+#define PROPERTY_DETAIL_OWNED_STEP(op)                                                           \
+    template <class P = Property<T, GS>, class = decltype(op std::declval<P&>())>                \
+    constexpr Owned& operator op() /* only Owner writes an Owned<Owner, T> */                    \
+        noexcept(noexcept(op std::declval<P&>())) {                                              \
+        op static_cast<P&>(*this);                                                               \
+        return *this;                                                                            \
+    }                                                                                            \
+    template <class P = Property<T, GS>>                                                         \
+    constexpr auto operator op(int) /* only Owner writes an Owned<Owner, T> */                   \
+        noexcept(noexcept(std::declval<P&>() op)) -> decltype(std::declval<P&>() op) {           \
+        return static_cast<P&>(*this) op;                                                        \
+    }
+    PROPERTY_DETAIL_OWNED_STEP(++)
+    PROPERTY_DETAIL_OWNED_STEP(--)
+#undef PROPERTY_DETAIL_OWNED_STEP
+    // NOLINTEND(bugprone-macro-parentheses)
+    // clang-format on
 };
+
+/// JSON can only be read into an `Owned` by its owner, which does so by assigning: reading
+/// through `from_json` (`j.get_to(account.balance)`), which any code may call, is refused.
+template <class Json, class Owner, class T, class GS>
+void from_json(const Json& j,  // only Owner writes an Owned<Owner, T>
+               Owned<Owner, T, GS>& p) = delete;
 
 }  // namespace property
