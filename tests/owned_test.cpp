@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -328,6 +329,13 @@ TEST(OwnedProperty, TheOwnerUsesCompoundAssignmentAndIncrementsThroughTheGetterS
     static_assert(CanAddAssign<Property<std::string>, const char*>::value);
     static_assert(!CanAddAssign<decltype(c.text), const char*>::value);
     static_assert(CanReadJson<Property<int>>::value && !CanReadJson<decltype(c.count)>::value);
+}
+
+TEST(OwnedProperty, HashesAsItsValue) {
+    const Holder<std::string, DefaultGS<std::string>> h(std::string("ada"));
+    EXPECT_EQ(std::hash<decltype(h.value)>{}(h.value), std::hash<std::string>{}("ada"));
+    struct Unhashable {};
+    static_assert(!std::is_default_constructible_v<std::hash<Owned<Model, Unhashable>>>);
 }
 
 // What owner-only writes do not close, so that the documentation's warning stays true: a

@@ -179,3 +179,9 @@ void from_json(const Json& j,  // only Owner writes an Owned<Owner, T>
                Owned<Owner, T, GS>& p) = delete;
 
 }  // namespace property
+
+namespace std {
+/// An `Owned` hashes as the property it is, wherever `std::hash<T>` is enabled.
+template <class Owner, class T, class GS>
+struct hash<property::Owned<Owner, T, GS>> : property::detail::PropertyHash<T, GS> {};
+}  // namespace std
