@@ -442,6 +442,13 @@ public:
     /// Default-constructs `Base` (and so the value), with no observers.
     NotifyingGS() = default;
 
+    /// Constructs `Base` in place from `args`, with no observers: for value types without a
+    /// default constructor.
+    template <class... Args,
+              std::enable_if_t<std::is_constructible_v<Base, std::in_place_t, Args&&...>, int> = 0>
+    explicit NotifyingGS(std::in_place_t /*tag*/, Args&&... args)
+        : Base(std::in_place, std::forward<Args>(args)...) {}
+
     /// Copies the value (through `Base`'s copy constructor), not the observers.
     NotifyingGS(const NotifyingGS& other) noexcept(std::is_nothrow_copy_constructible_v<Base>)
         : Base(static_cast<const Base&>(other)) {}

@@ -37,6 +37,13 @@ public:
     /// Default-constructs the `T` it is.
     constexpr DefaultGS() = default;
 
+    /// Constructs the `T` it is from `args`. A property uses it only for a value type without a
+    /// default constructor; otherwise it default-constructs its getter-setter and calls `set`.
+    template <class... Args, std::enable_if_t<std::is_constructible_v<T, Args&&...>, int> = 0>
+    constexpr explicit DefaultGS(std::in_place_t /*tag*/, Args&&... args) noexcept(
+        std::is_nothrow_constructible_v<T, Args&&...>)
+        : detail::derivable_base_t<T>(std::forward<Args>(args)...) {}
+
     /// Returns a copy of the stored value (runs `T`'s copy constructor once).
     constexpr T get() const noexcept(std::is_nothrow_copy_constructible_v<T>) {
         return static_cast<const T&>(*this);
@@ -123,15 +130,42 @@ public:
     /// Default-constructs `GS` (and so the value).
     constexpr Property() = default;
 
-    /// Default-constructs `GS`, then stores `v` through `GS::set`.
-    constexpr Property(const T& v) noexcept(detail::nothrow_construct_v<GS, const T&>) {
-        this->set(v);
+    /// Default-constructs `GS`, then stores `v` through `GS::set`. Where `GS` cannot be
+    /// default-constructed (the value type has no default constructor), constructs it from `v`
+    /// instead, with `GS(std::in_place, v)`.
+    constexpr Property(const T& v) noexcept(detail::nothrow_construct_v<T, GS, const T&>)
+        : Property(std::in_place, v) {}
+
+    /// As above, moving `v` in (through `GS::set(T&&)` where `GS` offers it).
+    constexpr Property(T&& v) noexcept(detail::nothrow_construct_v<T, GS, T&&>)
+        : Property(std::in_place, std::move(v)) {}
+
+    /// Constructs the value from the value's constructor arguments, two or more of them
+    /// (`Property<Point> p(3, 4)`), then as the constructor from a value.
+    template <class A, class B, class... Rest,
+              std::enable_if_t<!std::is_same_v<detail::remove_cvref_t<A>, std::in_place_t> &&
+                                   detail::is_value_constructible_v<T, GS, A, B, Rest...>,
+                               int> = 0>
+    constexpr explicit Property(A&& a, B&& b, Rest&&... rest) noexcept(
+        detail::nothrow_construct_v<T, GS, A, B, Rest...>)
+        : Property(std::in_place, std::forward<A>(a), std::forward<B>(b),
+                   std::forward<Rest>(rest)...) {}
+
+    /// Constructs the value from any number of the value's constructor arguments
+    /// (`Property<std::vector<int>> v(std::in_place, 5)`): default-constructs `GS`, then stores
+    /// the value made from `args` through `GS::set`; or, where `GS` cannot be default-constructed,
+    /// constructs it with `GS(std::in_place, args...)`.
+    template <class... Args, std::enable_if_t<detail::constructs_by_set_v<T, GS, Args...>, int> = 0>
+    constexpr explicit Property(std::in_place_t /*tag*/, Args&&... args) noexcept(
+        detail::nothrow_construct_v<T, GS, Args...>) {
+        this->set(detail::value_from<T>(std::forward<Args>(args)...));
     }
 
-    /// Default-constructs `GS`, then moves `v` in through `GS::set(T&&)` where `GS` offers it.
-    constexpr Property(T&& v) noexcept(detail::nothrow_construct_v<GS, T&&>) {
-        this->set(std::move(v));
-    }
+    template <class... Args,
+              std::enable_if_t<detail::constructs_in_place_v<T, GS, Args...>, int> = 0>
+    constexpr explicit Property(std::in_place_t /*tag*/, Args&&... args) noexcept(
+        detail::nothrow_construct_v<T, GS, Args...>)
+        : detail::checked_gs_t<T, GS>(std::in_place, std::forward<Args>(args)...) {}
 
     /// Stores `v` through `GS::set`. Returns a copy of the stored value for class types (the
     /// property itself for primitive and move-only types). The library's getter-setters make
@@ -148,15 +182,23 @@ public:
         return detail::assign<T, GS>(*this, std::move(v));
     }
 
-    /// Stores a `T` converted from `v`, an object of another class type that converts to `T`
-    /// implicitly but is not derived from it (a JSON value, a proxy); returns as the copy
-    /// assignment. Without it such an object, convertible to both `T` and the property, would
-    /// make `p = v` ambiguous.
-    template <class U,
-              std::enable_if_t<detail::converts_from_other_class_v<U, T, Property>, int> = 0>
-    constexpr AssignResult operator=(U&& v) {
-        T converted = std::forward<U>(v);
-        return *this = std::move(converted);
+    /// `p = {}`: stores a value-initialised `T` (`T{}`), as above. Class types only (a primitive
+    /// property's `p = {}` is the assignment from `T` already).
+    PROPERTY_DETAIL_ALWAYS_INLINE constexpr AssignResult operator=(
+        detail::empty_braces_t<T> /*braces*/) {
+        return detail::assign<T, GS>(*this, T{});
+    }
+
+    /// Stores what the value would hold after `t = u`, for a `u` that is neither a `T` nor of a
+    /// class derived from `T`, then returns as the assignment from a `T`: for a class `T`, any
+    /// `u` that `T` can be assigned from (a `std::string_view` or a `const char*` for a string);
+    /// for any `T`, an object of another class type that converts to `T` implicitly (a JSON
+    /// value, a proxy), which would otherwise make `p = u` ambiguous between the value and the
+    /// property. The value stored is `u` converted to `T` implicitly where it converts, else
+    /// `T(u)`, else a `T{}` assigned `u`.
+    template <class U, std::enable_if_t<detail::assigns_other_v<U, T, Property>, int> = 0>
+    PROPERTY_DETAIL_ALWAYS_INLINE constexpr AssignResult operator=(U&& u) {
+        return detail::assign<T, GS>(*this, detail::value_assigned<T>(std::forward<U>(u)));
     }
 
     /// Primitive types: returns a copy of the value; there is no conversion to `T&`.
@@ -207,7 +249,7 @@ public:
     }                                                                                            \
     template <class U, class P,                                                                  \
               std::enable_if_t<std::is_base_of_v<Property, P> &&                                 \
-                                   !std::is_base_of_v<Property, U>,                              \
+                                   !detail::is_stored_as_v<T, U>,                                \
                                int> = 0>                                                         \
     friend constexpr auto operator op(const U& a, const P& b)                                    \
         noexcept(noexcept(a op std::declval<detail::stored_ref_t<T, U>>()))                      \
@@ -378,6 +420,28 @@ auto from_json(const Json& j, Property<T, GS>& p) -> decltype(void(p.set(j.templ
     p.set(j.template get<T>());
 }
 
+/// The value a class-type property holds, by reference: the one spelling that reaches a member
+/// of the value which the getter-setter's own names hide, such as `get` and `set`
+/// (`property::value(p).get()` for a `Property<std::shared_ptr<T>>` or a
+/// `Property<std::unique_ptr<T>>`, `property::value(flags).set()` for a
+/// `Property<std::bitset<N>>`). What is done through it bypasses `GS`, as through a bound `T&`.
+template <class T, class GS, std::enable_if_t<std::is_class_v<T>, int> = 0>
+constexpr T& value(Property<T, GS>& p) noexcept {
+    return p;
+}
+
+/// As above, for a const property.
+template <class T, class GS, std::enable_if_t<std::is_class_v<T>, int> = 0>
+constexpr const T& value(const Property<T, GS>& p) noexcept {
+    return p;
+}
+
+namespace detail {
+/// `T`, where `std::tuple_size<T>` has a value; otherwise a substitution failure.
+template <class T, std::size_t = std::tuple_size<T>::value>
+using with_tuple_size_t = T;
+}  // namespace detail
+
 }  // namespace property
 
 namespace property::detail {
@@ -414,4 +478,17 @@ namespace std {
 /// declares `T`'s hash, such as <string>, is the user's to include, as for `T` itself).
 template <class T, class GS>
 struct hash<property::Property<T, GS>> : property::detail::PropertyHash<T, GS> {};
+}  // namespace std
+
+// The tuple protocol: a property of a tuple-like value (`std::tuple`, `std::pair`, `std::array`)
+// is tuple-like as its value is, so structured bindings and `std::get` work on it whatever its
+// getter-setter. For other value types `std::tuple_size` of the property stays undefined, so a
+// structured binding of an aggregate's members works as before.
+namespace std {
+template <class T, class GS>
+struct tuple_size<property::Property<property::detail::with_tuple_size_t<T>, GS>> : tuple_size<T> {
+};
+
+template <size_t I, class T, class GS>
+struct tuple_element<I, property::Property<T, GS>> : tuple_element<I, T> {};
 }  // namespace std

@@ -45,6 +45,14 @@ public:
     /// Default-constructs `Base` (and so the value); `F` is not called.
     constexpr TransformGS() = default;
 
+    /// Constructs `Base` in place from `F{}(v)`, `v` being the value made from `args` (or the
+    /// argument itself, where it is a `T`): for value types without a default constructor.
+    template <class... Args, std::enable_if_t<std::is_constructible_v<T, Args&&...> &&
+                                                  std::is_constructible_v<Base, std::in_place_t, T>,
+                                              int> = 0>
+    constexpr explicit TransformGS(std::in_place_t /*tag*/, Args&&... args)
+        : Base(std::in_place, F{}(detail::value_from<T>(std::forward<Args>(args)...))) {}
+
     /// Stores `F{}(v)` through `Base::set`.
     constexpr void set(const T& v) noexcept(noexcept(std::declval<Base&>().set(F{}(v)))) {
         Base::set(F{}(v));

@@ -16,6 +16,10 @@ inline constexpr bool is_primitive_v = std::is_arithmetic_v<T> || std::is_enum_v
 template <class T>
 inline constexpr bool is_cv_v = std::is_const_v<T> || std::is_volatile_v<T>;
 
+/// `std::remove_cvref_t`, which C++17 lacks.
+template <class T>
+using remove_cvref_t = std::remove_cv_t<std::remove_reference_t<T>>;
+
 /// False for every T; lets a static_assert fire only when its template is instantiated.
 template <class...>
 inline constexpr bool always_false_v = false;
@@ -23,6 +27,13 @@ inline constexpr bool always_false_v = false;
 /// A base that stands in for a rejected value type or getter-setter, so that one failed
 /// static_assert is the only diagnostic instead of the first of many.
 struct Rejected {};
+
+/// A type no argument converts to: an operand type that takes an operator out of overload
+/// resolution. `N` keeps the disabled overloads of one operator distinct.
+template <int N>
+struct Unreachable {
+    Unreachable() = delete;
+};
 
 template <class GS, class = void>
 struct has_get : std::false_type {};
@@ -68,10 +79,49 @@ template <class GS, class Arg>
 struct nothrow_set<GS, Arg, std::void_t<decltype(std::declval<GS&>().set(std::declval<Arg>()))>>
     : std::bool_constant<noexcept(std::declval<GS&>().set(std::declval<Arg>()))> {};
 
-/// True when constructing a property from an `Arg` (default-construct GS, then set) cannot throw.
-template <class GS, class Arg>
+/// True when `Args` is one argument of the value type `T` itself (any reference to it), which a
+/// property stores as given rather than constructing another `T` from it.
+template <class T, class... Args>
+inline constexpr bool is_the_value_v = false;
+template <class T, class A>
+inline constexpr bool is_the_value_v<T, A> = std::is_same_v<remove_cvref_t<A>, T>;
+
+/// The value a property stores when constructed from `args`: the argument itself where it is
+/// a `T`, otherwise a `T` constructed from `args`.
+template <class T, class A, std::enable_if_t<is_the_value_v<T, A>, int> = 0>
+constexpr A&& value_from(A&& a) noexcept {
+    return std::forward<A>(a);
+}
+template <class T, class... Args, std::enable_if_t<!is_the_value_v<T, Args...>, int> = 0>
+constexpr T value_from(Args&&... args) noexcept(std::is_nothrow_constructible_v<T, Args&&...>) {
+    return T(std::forward<Args>(args)...);
+}
+
+/// True when a property of `T` over `GS` can be constructed from `Args`: the value type can be
+/// constructed from them, and `GS` is default-constructible or offers `GS(std::in_place, args...)`.
+template <class T, class GS, class... Args>
+inline constexpr bool is_value_constructible_v =
+    std::is_constructible_v<T, Args&&...> &&
+    (std::is_default_constructible_v<GS> ||
+     std::is_constructible_v<GS, std::in_place_t, Args&&...>);
+
+/// Which of the two ways a property is constructed from `Args`: by default-constructing `GS`
+/// and calling `set`, or by constructing `GS` in place.
+template <class T, class GS, class... Args>
+inline constexpr bool constructs_by_set_v =
+    is_value_constructible_v<T, GS, Args...>&& std::is_default_constructible_v<GS>;
+template <class T, class GS, class... Args>
+inline constexpr bool constructs_in_place_v =
+    is_value_constructible_v<T, GS, Args...> && !std::is_default_constructible_v<GS>;
+
+/// True when constructing a property from `Args` (default-construct GS, then set; or construct
+/// GS in place) cannot throw.
+template <class T, class GS, class... Args>
 inline constexpr bool nothrow_construct_v =
-    std::is_nothrow_default_constructible_v<GS>&& nothrow_set<GS, Arg>::value;
+    std::is_default_constructible_v<GS>
+        ? std::is_nothrow_default_constructible_v<GS>&& noexcept(
+              std::declval<GS&>().set(value_from<T>(std::declval<Args>()...)))
+        : std::is_nothrow_constructible_v<GS, std::in_place_t, Args&&...>;
 
 /// True when a `GS` object (const-qualified for a const read) can hand out a copy of its `T`
 /// and `Stream` can write that copy.
@@ -111,6 +161,38 @@ struct Assign {
         return gs.get();
     }
 };
+
+/// The parameter type of a class-type property's `p = {}`: an enumeration, which `{}` converts
+/// to better than to any class and which nothing else converts to. For primitive types, a type
+/// nothing converts to (there `p = {}` is the assignment from `T`).
+enum class EmptyBraces {};
+template <class T>
+using empty_braces_t = std::conditional_t<std::is_class_v<T>, EmptyBraces, Unreachable<-1>>;
+
+/// True when a class-type property takes `U` in its assignment from other types: the value
+/// type can be assigned a `U` (`t = u` compiles), a `T` can be made from it, and `U` is not a
+/// `T` or derived from one (those use the assignment from `T`).
+template <class T, class U>
+inline constexpr bool is_foreign_assignable_v =
+    std::is_class_v<T> && !std::is_base_of_v<T, remove_cvref_t<U>> &&
+    std::is_assignable_v<T&, U&&> &&
+    (std::is_constructible_v<T, U&&> || std::is_default_constructible_v<T>);
+
+/// What the value holds after `t = u`: `u` converted to `T` implicitly where it converts, else
+/// `T(u)`, else `T{}` assigned `u`.
+template <class T, class U>
+constexpr T value_assigned(U&& u) {
+    if constexpr (std::is_convertible_v<U&&, T>) {
+        T converted = std::forward<U>(u);
+        return converted;
+    } else if constexpr (std::is_constructible_v<T, U&&>) {
+        return T(std::forward<U>(u));
+    } else {
+        T v{};
+        v = std::forward<U>(u);
+        return v;
+    }
+}
 
 /// A property's value assignment: stores `v` through `GS` and returns a copy of the stored value
 /// (through `Assign`), or the property itself where there is no copy to return.
@@ -168,6 +250,12 @@ template <class U, class T, class Prop, class Plain = std::remove_cv_t<std::remo
 inline constexpr bool converts_from_other_class_v =
     std::is_class_v<Plain> && !std::is_same_v<Plain, Prop> && !std::is_base_of_v<T, Plain> &&
     std::is_convertible_v<U, T>;
+
+/// Whether a property `Prop` of `T` takes `U` in its assignment from other types (see
+/// `is_foreign_assignable_v` and `converts_from_other_class_v`).
+template <class U, class T, class Prop>
+inline constexpr bool assigns_other_v =
+    converts_from_other_class_v<U, T, Prop> || is_foreign_assignable_v<T, U>;
 
 /// The target of a property's conversion operators: the value for primitive types, from the
 /// const operator where `GS` has a const `get()` and from the non-const one otherwise, so that
@@ -264,17 +352,15 @@ template <class Op, class T>
 inline constexpr bool is_comparable_v =
     std::is_class_v<T>&& std::is_invocable_r_v<bool, Op, const T&, const T&>;
 
-/// A type no argument converts to: an operand type that takes an operator out of overload
-/// resolution. `N` keeps the disabled overloads of one operator distinct.
-template <int N>
-struct Unreachable {
-    Unreachable() = delete;
-};
-
 /// The operand type of a non-template comparison of a class-type property: `Operand` where
 /// `T` supports `Op`, otherwise a type nothing converts to.
 template <class Op, class T, class Operand, int N>
 using compared_t = std::conditional_t<is_comparable_v<Op, T>, Operand, Unreachable<N>>;
+
+/// True when `U` is the class type `T` or derived from it (a property of `T`, whatever its
+/// getter-setter): such an operand compares as the `T` it is.
+template <class T, class U>
+inline constexpr bool is_stored_as_v = std::is_class_v<T>&& std::is_base_of_v<T, U>;
 
 /// `const T&` for a class type `T`; depends on `U` so that it is checked only on use.
 template <class T, class U>

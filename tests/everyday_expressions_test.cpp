@@ -1,0 +1,258 @@
+// Everyday expressions compile on properties and mean what they mean for the value: one row per
+// expression, value type and getter-setter, with the value expected.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "property/atomic_gs.hpp"
+#include "property/notifying_gs.hpp"
+#include "property/property.hpp"
+#include "property/transform_gs.hpp"
+#include "property/upper_case_gs.hpp"
+
+namespace {
+
+using property::AtomicGS;
+using property::NotifyingGS;
+using property::Property;
+using property::TransformGS;
+using property::UpperCaseGS;
+
+using Upper = UpperCaseGS<std::string>;
+using Ints = std::vector<int>;
+
+/// A value type without a default constructor.
+struct Point {
+    Point(int px, int py) : x(px), y(py) {}
+    int x;
+    int y;
+};
+
+/// Swaps a point's coordinates.
+struct Mirror {
+    Point operator()(const Point& p) const { return {p.y, p.x}; }
+};
+
+enum class Colour : std::uint8_t { red, green, blue };
+
+std::string show(const std::string& s) {
+    return '"' + s + '"';
+}
+std::string show(const Ints& v) {
+    std::ostringstream out;
+    out << '{';
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        out << (i == 0 ? "" : ", ") << v[i];
+    }
+    out << '}';
+    return out.str();
+}
+std::string show(const Point& p) {
+    return std::to_string(p.x) + "," + std::to_string(p.y);
+}
+
+/// Says which case `switch (p)` took, `p` being a property of `Value`.
+template <class Value, class P>
+std::string switched(P& p) {
+    if constexpr (std::is_enum_v<Value>) {
+        switch (p) {
+            case Value::red:
+                return "red";
+            case Value::green:
+                return "green";
+            default:
+                return "other";
+        }
+    } else {
+        switch (p) {
+            case 1:
+                return "one";
+            case 2:
+                return "two";
+            default:
+                return "other";
+        }
+    }
+}
+
+/// Counts the writes announced to a notifying property's observers.
+template <class P>
+struct Told {
+    explicit Told(P& p) {
+        p.onWrite([this](const auto& /*v*/) { ++count; });
+    }
+    int count = 0;
+};
+
+struct Row {
+    const char* expression;
+    const char* valueType;
+    const char* getterSetter;
+    std::function<std::string()> run;
+    std::string expected;
+};
+
+void PrintTo(const Row& r, std::ostream* os) {
+    *os << r.expression << " on " << r.valueType << " with " << r.getterSetter;
+}
+
+// clang-format off
+const Row rows[] = {
+    // p = {}: a value-initialised value, through the getter-setter.
+    {"p = {}", "std::string", "DefaultGS", [] {
+         Property<std::string> p(std::string("abc"));
+         const std::string r = (p = {});
+         return show(p) + " returns " + show(r);
+     }, R"("" returns "")"},
+    {"p = {}", "std::vector<int>", "DefaultGS", [] {
+         Property<Ints> p(Ints{1, 2});
+         p = {};
+         return show(p);
+     }, "{}"},
+    {"p = {}", "std::string", "NotifyingGS", [] {
+         Property<std::string, NotifyingGS<std::string>> p(std::string("abc"));
+         const Told told(p);
+         p = {};
+         return show(p) + " told " + std::to_string(told.count);
+     }, R"("" told 1)"},
+    {"p = {1, 2, 3}", "std::vector<int>", "DefaultGS", [] {
+         Property<Ints> p;
+         p = {1, 2, 3};
+         return show(p);
+     }, "{1, 2, 3}"},
+    {"p = {}", "int", "PrimitiveGS", [] {
+         Property<int> p(5);
+         p = {};
+         return std::to_string(p);
+     }, "0"},
+
+    // Comparisons between properties of one value type with different getter-setters.
+    {"a == b, a != b, a < b", "std::string", "DefaultGS and UpperCaseGS", [] {
+         const Property<std::string> a(std::string("ABC"));
+         const Property<std::string, Upper> b(std::string("abc"));
+         const Property<std::string> c(std::string("ABD"));
+         return std::to_string(a == b) + std::to_string(a != b) + std::to_string(a < b) +
+                std::to_string(b < c) + std::to_string(c != b) + std::to_string(c > b);
+     }, "100111"},
+    {"a == b, a != b, a < b", "std::vector<int>", "DefaultGS and NotifyingGS", [] {
+         const Property<Ints> a(Ints{1, 2});
+         const Property<Ints, NotifyingGS<Ints>> b(Ints{1, 3});
+         return std::to_string(a == b) + std::to_string(a != b) + std::to_string(a < b) +
+                std::to_string(b <= a) + std::to_string(b >= a);
+     }, "01101"},
+
+    // switch on primitive properties.
+    {"switch (p)", "int", "PrimitiveGS", [] {
+         Property<int> p(2);
+         return switched<int>(p);
+     }, "two"},
+    {"switch (p), p const", "int", "PrimitiveGS", [] {
+         const Property<int> p(1);
+         return switched<int>(p);
+     }, "one"},
+    {"switch (p)", "int", "NotifyingGS", [] {
+         Property<int, NotifyingGS<int>> p(2);
+         return switched<int>(p);
+     }, "two"},
+    {"switch (p)", "int", "AtomicGS", [] {
+         Property<int, AtomicGS<int>> p(1);
+         return switched<int>(p);
+     }, "one"},
+    {"switch (p)", "enum class", "PrimitiveGS", [] {
+         Property<Colour> p(Colour::green);
+         return switched<Colour>(p);
+     }, "green"},
+    {"switch (p), p const", "enum class", "NotifyingGS over AtomicGS", [] {
+         const Property<Colour, NotifyingGS<Colour, AtomicGS<Colour>>> p(Colour::red);
+         return switched<Colour>(p);
+     }, "red"},
+
+    // A move-only value: assignment moves it in and returns the property.
+    {"p = std::make_unique<int>(3)", "std::unique_ptr<int>", "DefaultGS", [] {
+         Property<std::unique_ptr<int>> p;
+         auto& self = (p = std::make_unique<int>(3));
+         return std::to_string(*property::value(p)) + (&self == &p ? " returns p" : "");
+     }, "3 returns p"},
+
+    // A value type without a default constructor, from a value and from its arguments.
+    {"Property<Point> p(Point(3, 4))", "Point", "DefaultGS", [] {
+         const Property<Point> p(Point(3, 4));
+         return show(p);
+     }, "3,4"},
+    {"Property<Point> p(3, 4)", "Point", "DefaultGS", [] {
+         const Property<Point> p(3, 4);
+         return show(p);
+     }, "3,4"},
+    {"Property<Point> p(std::in_place, 3, 4)", "Point", "TransformGS", [] {
+         const Property<Point, TransformGS<Point, Mirror>> p(std::in_place, 3, 4);
+         return show(p);
+     }, "4,3"},
+    {"Property<Point> p(3, 4), then p = Point(5, 6)", "Point", "NotifyingGS", [] {
+         Property<Point, NotifyingGS<Point>> p(3, 4);
+         const Told told(p);
+         const Point r = (p = Point(5, 6));
+         return show(p) + " returns " + show(r) + " told " + std::to_string(told.count);
+     }, "5,6 returns 5,6 told 1"},
+    {"Property<std::vector<int>> p(3, 7)", "std::vector<int>", "DefaultGS", [] {
+         return show(Property<Ints>(std::size_t{3}, 7));
+     }, "{7, 7, 7}"},
+    {"Property<std::vector<int>> p(std::in_place, 2)", "std::vector<int>", "DefaultGS", [] {
+         return show(Property<Ints>(std::in_place, std::size_t{2}));
+     }, "{0, 0}"},
+    {"Property<std::string> p(std::in_place, 3, 'a')", "std::string", "UpperCaseGS", [] {
+         return show(Property<std::string, Upper>(std::in_place, std::size_t{3}, 'a'));
+     }, R"("AAA")"},
+
+    // Strings assigned from a string_view and from a const char*.
+    {"p = std::string_view(...)", "std::string", "DefaultGS", [] {
+         Property<std::string> p;
+         const std::string r = (p = std::string_view("view"));
+         return show(p) + " returns " + show(r);
+     }, R"("view" returns "view")"},
+    {"p = std::string_view(...)", "std::string", "UpperCaseGS", [] {
+         Property<std::string, Upper> p;
+         const std::string r = (p = std::string_view("view"));
+         return show(p) + " returns " + show(r);
+     }, R"("VIEW" returns "VIEW")"},
+    {"p = text (a const char*)", "std::string", "DefaultGS", [] {
+         Property<std::string> p;
+         const char* text = "chars";
+         p = text;
+         return show(p);
+     }, R"("chars")"},
+    {"p = text (a const char*)", "std::string", "UpperCaseGS", [] {
+         Property<std::string, Upper> p;
+         const char* text = "chars";
+         p = text;
+         return show(p);
+     }, R"("CHARS")"},
+    {"p = std::string_view(...)", "std::string", "NotifyingGS over UpperCaseGS", [] {
+         Property<std::string, NotifyingGS<std::string, Upper>> p;
+         const Told told(p);
+         p = std::string_view("view");
+         return show(p) + " told " + std::to_string(told.count);
+     }, R"("VIEW" told 1)"},
+};
+// clang-format on
+
+class EverydayExpression : public ::testing::TestWithParam<Row> {};
+
+TEST_P(EverydayExpression, MeansWhatItMeansForTheValue) {
+    EXPECT_EQ(GetParam().run(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EverydayExpression, ::testing::ValuesIn(rows));
+
+}  // namespace
