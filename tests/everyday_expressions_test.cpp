@@ -15,6 +15,9 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+#if __cplusplus > 201703L
+#include <compare>
+#endif
 
 #include "property/atomic_gs.hpp"
 #include "property/notifying_gs.hpp"
@@ -254,5 +257,16 @@ TEST_P(EverydayExpression, MeansWhatItMeansForTheValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EverydayExpression, ::testing::ValuesIn(rows));
+
+#if defined(__cpp_lib_three_way_comparison) && __cpp_lib_three_way_comparison >= 201907L
+TEST(EverydayExpression, ThreeWayComparisonOfPropertiesWithDifferentGetterSettersIsTheValues) {
+    const Property<std::string> a(std::string("ABC"));
+    const Property<std::string, Upper> b(std::string("abd"));
+    EXPECT_EQ(a <=> b, std::string("ABC") <=> std::string("ABD"));
+    const Property<int> one(1);
+    const Property<int, AtomicGS<int>> two(2);
+    EXPECT_EQ(one <=> two, 1 <=> 2);
+}
+#endif
 
 }  // namespace

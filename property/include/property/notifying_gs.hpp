@@ -781,10 +781,17 @@ template <class T, class Base>
 struct Assign<T, NotifyingGS<T, Base>> {
     template <class Arg>
     static T assign(NotifyingGS<T, Base>& gs, Arg&& v) {
-        std::optional<T> result;
-        Notifier<T, Base>::write(
-            gs, [&] { result.emplace(Assign<T, Base>::assign(gs, std::forward<Arg>(v))); });
-        return std::move(*result);
+        if constexpr (std::is_same_v<Base, DefaultGS<T>>) {
+            // The value stored is the one given: copy it, then store and announce.
+            T result(std::as_const(v));
+            gs.set(std::forward<Arg>(v));
+            return result;
+        } else {
+            std::optional<T> result;
+            Notifier<T, Base>::write(
+                gs, [&] { result.emplace(Assign<T, Base>::assign(gs, std::forward<Arg>(v))); });
+            return std::move(*result);
+        }
     }
 };
 
