@@ -77,7 +77,8 @@ function(build_pkgconfig_consumer pcdir binary)
 endfunction()
 
 # Checks that the tree installed under `prefix` holds the headers, the CMake package, the
-# pkg-config module and the licence, and nothing else: in particular no binary.
+# pkg-config module and the licence, and nothing else (but the files given after `prefix`, which
+# must be there too): in particular no binary.
 function(check_installed_tree prefix)
     set(allowed
         "${INCLUDEDIR}/property/([A-Za-z0-9_]+/)*[A-Za-z0-9_]+\\.hpp"
@@ -90,7 +91,12 @@ function(check_installed_tree prefix)
         ${CMAKEDIR}/propertyConfig.cmake
         ${CMAKEDIR}/propertyConfigVersion.cmake
         ${CMAKEDIR}/propertyTargets.cmake
-        ${PKGCONFIGDIR}/property.pc)
+        ${PKGCONFIGDIR}/property.pc
+        ${ARGN})
+    foreach(extra IN LISTS ARGN)
+        string(REPLACE "." "\\." extra "${extra}")
+        list(APPEND allowed "${extra}")
+    endforeach()
     foreach(file IN LISTS required)
         if(NOT EXISTS ${prefix}/${file})
             message(FATAL_ERROR "${file} is missing from the installed tree ${prefix}")
@@ -211,7 +217,9 @@ elseif(MODE STREQUAL "deb")
     if(NOT top STREQUAL "usr")
         message(FATAL_ERROR "the package installs outside /usr: ${top}")
     endif()
-    check_installed_tree(${WORK_DIR}/root/usr)
+    # Debian's policy: a copyright file and a changelog in the package's documentation folder.
+    check_installed_tree(${WORK_DIR}/root/usr
+        share/doc/libproperty-dev/copyright share/doc/libproperty-dev/changelog.gz)
     build_cmake_consumer(${consumers}/find_package ${WORK_DIR}/find_package
         "-DCMAKE_PREFIX_PATH=${WORK_DIR}/root/usr")
     build_pkgconfig_consumer(${WORK_DIR}/root/usr/${PKGCONFIGDIR} ${WORK_DIR}/pkg-config)
