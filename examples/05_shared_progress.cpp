@@ -24,6 +24,7 @@ int main() {
     lastStep.onWrite([&announced](const int&) { announced.fetch_add(1); });
 
     std::vector<std::thread> threads;
+    threads.reserve(workers);
     for (int w = 0; w < workers; ++w) {
         threads.emplace_back([&lastStep, w] {
             for (int i = 1; i <= stepsEach; ++i) {
