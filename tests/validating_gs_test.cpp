@@ -409,6 +409,21 @@ TEST(NotificationOrder, ARejectedWriteAnnouncesNothingWhenTheValidationIsAbove) 
     EXPECT_EQ(writeAndListen<CheckThenNotify>(changes, {1, -1, 2, -2}, true), (Told{1, 2, 1, 2}));
 }
 
+TEST(NotificationOrder, ARejectedTextAnnouncesNothingWhenTheValidationIsAbove) {
+    // Value assignment of a class type returns a copy, made on its own path: check it too.
+    Property<std::string,
+             ValidatingGS<std::string, NonEmpty, OnInvalid::reject, NotifyingGS<std::string>>>
+        name(std::string("Ada"));
+    std::vector<std::string> told;
+    name.onWrite([&told](const std::string& v) { told.push_back(v); });
+    EXPECT_EQ(name = std::string(), "Ada");
+    EXPECT_EQ(name = std::string("Grace"), "Grace");
+    name.set(std::string());
+    EXPECT_FALSE(name.trySet(std::string()));
+    EXPECT_TRUE(name.trySet(std::string("Alan")));
+    EXPECT_EQ(told, (std::vector<std::string>{"Grace", "Alan"}));
+}
+
 TEST(NotificationOrder, ARejectedWriteIsAWriteOfTheOldValueWhenTheValidationIsBelow) {
     EXPECT_EQ(writeAndListen<NotifyThenCheck>(everyWrite, {1, -1, 2}, false), (Told{1, 1, 2}));
     EXPECT_EQ(writeAndListen<NotifyThenCheck>(changes, {1, -1, 2}, false), (Told{1, 2}));
