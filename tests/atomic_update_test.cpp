@@ -13,13 +13,16 @@
 #include "property/notifying_gs.hpp"
 #include "property/property.hpp"
 #include "property/transform_gs.hpp"
+#include "property/validating_gs.hpp"
 
 namespace {
 
 using property::AtomicGS;
 using property::NotifyingGS;
+using property::OnInvalid;
 using property::Property;
 using property::TransformGS;
+using property::ValidatingGS;
 
 /// Keeps values at most one million, far above what the threads reach.
 struct AtMostAMillion {
@@ -72,6 +75,31 @@ TEST(AtomicUpdate, ATransformOverAnAtomicBaseLosesNoUpdate) {
     Property<long long, TransformGS<long long, AtMostAMillion, AtomicGS<long long>>> count;
     stepFromEveryThread(count);
     EXPECT_EQ(count.get(), expected);
+}
+
+/// Accepts values that are not negative.
+struct NotNegative {
+    constexpr bool operator()(long long v) const { return v >= 0; }
+};
+
+TEST(AtomicUpdate, AValidatingPropertyOverAnAtomicBaseLosesNoUpdateAndChecksEachResult) {
+    Property<long long,
+             ValidatingGS<long long, NotNegative, OnInvalid::reject, AtomicGS<long long>>>
+        count;
+    stepFromEveryThread(count);
+    EXPECT_EQ(count.get(), expected);
+
+    Property<long long,
+             ValidatingGS<long long, NotNegative, OnInvalid::reject, AtomicGS<long long>>>
+        zero;
+    --zero;
+    zero -= 5;
+    EXPECT_EQ(zero.get(), 0);
+    Property<long long,
+             ValidatingGS<long long, NotNegative, OnInvalid::throwError, AtomicGS<long long>>>
+        strict(1);
+    EXPECT_THROW(strict -= 2, property::InvalidValue<long long>);
+    EXPECT_EQ(strict.get(), 1);
 }
 
 TEST(AtomicUpdate, ANotifyingPropertyOverAnAtomicBaseAnnouncesEachUpdateOnce) {

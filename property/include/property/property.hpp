@@ -322,8 +322,8 @@ class Property<R(Args...) noexcept, GS> {
 // Compound assignment and increments of a primitive property, where the value type has them.
 // Each is one read and one write through the getter-setter (a notifying property announces
 // once, a transforming one transforms the result), or one atomic read-modify-write where the
-// getter-setter offers it (AtomicGS, and TransformGS or NotifyingGS over it). Class-type
-// properties have their value's own operators instead, so these take no part for them.
+// getter-setter offers it (AtomicGS, and TransformGS, ValidatingGS or NotifyingGS over it).
+// Class-type properties have their value's own operators instead, so these take no part for them.
 
 // clang-format off
 // NOLINTBEGIN(bugprone-macro-parentheses): `op` is an operator token, not an expression.

@@ -189,6 +189,21 @@ struct Assign<T, ValidatingGS<T, Check, On, Base>> {
         return gs.get();
     }
 };
+
+/// Over an atomic `Base`, compound assignment and increments stay one atomic step: the result is
+/// checked inside `Base`'s update, and one that fails is handled as `On` says, leaving the value.
+template <class T, class Check, OnInvalid On, class Base>
+struct Update<T, ValidatingGS<T, Check, On, Base>> {
+    static constexpr bool atomic = Update<T, Base>::atomic;
+
+    template <class Change>
+    static T update(ValidatingGS<T, Check, On, Base>& gs, Change change) {
+        return Update<T, Base>::update(gs, [&change](T v) {
+            const T next = change(v);
+            return passes<T, Check, On>(next) ? next : v;
+        });
+    }
+};
 }  // namespace detail
 
 }  // namespace property
