@@ -1,5 +1,6 @@
-// A property shared between threads: AtomicGS makes each read and write atomic, and a
-// NotifyingGS above it calls its observers on whichever thread writes.
+// A property shared between threads: AtomicGS makes each read and write atomic, and each
+// increment one atomic step; a NotifyingGS above it calls its observers on whichever thread
+// writes.
 
 #include <atomic>
 #include <iostream>
@@ -19,6 +20,7 @@ int main() {
     constexpr int stepsEach = 1000;
 
     Property<int, NotifyingGS<int, AtomicGS<int>>> lastStep;
+    Property<int, AtomicGS<int>> stepsDone;  // counted by every thread at once
     std::atomic<int> announced{0};
     // Connect before the threads start: connecting is not synchronised with writes.
     lastStep.onWrite([&announced](const int&) { announced.fetch_add(1); });
@@ -26,9 +28,10 @@ int main() {
     std::vector<std::thread> threads;
     threads.reserve(workers);
     for (int w = 0; w < workers; ++w) {
-        threads.emplace_back([&lastStep, w] {
+        threads.emplace_back([&lastStep, &stepsDone, w] {
             for (int i = 1; i <= stepsEach; ++i) {
                 lastStep = w * stepsEach + i;  // an atomic store, then the observers
+                ++stepsDone;                   // an atomic read-modify-write: none is lost
             }
         });
     }
@@ -38,6 +41,7 @@ int main() {
 
     const int last = lastStep;  // an atomic load
     std::cout << "writes announced: " << announced.load() << '\n';
+    std::cout << "steps counted: " << stepsDone << '\n';
     std::cout << "last value is some worker's final step: " << std::boolalpha
               << (last % stepsEach == 0) << '\n';
 }
