@@ -18,14 +18,9 @@
 
 #include "property/detail/traits.hpp"
 #include "property/property.hpp"
+#include "property/thread_safe_gs.hpp"
 
 namespace property {
-
-/// Marks a getter-setter whose `get` and `set` may run on several threads at once. Getter-setters
-/// built on a marked one (`TransformGS`, `NotifyingGS`) are marked too, by inheritance, and
-/// `NotifyingGS` over a marked one keeps its bookkeeping per thread. Derive a getter-setter of
-/// your own from it only when that promise holds.
-struct ThreadSafeGS {};
 
 namespace detail {
 template <class T>

@@ -1,25 +1,34 @@
 #pragma once
 
-// Compiler hints used by the property library's headers: not part of its API.
+// Compiler hints used by the property library's headers: not part of its API, except for the
+// one macro a user may define, PROPERTY_NO_FORCED_INLINE.
 //
-// A notifying write is inlined whole at its call site (the test for observers, the store and,
-// with one observer, the call to it), so that it costs about what writing the value and making
-// that call by hand would; what is rare (announcing to several observers, writes made by
-// observers, tidying up) is kept out of line so that the inlined part stays small.
+// In an optimised build (NDEBUG defined) a notifying write is inlined whole at its call site (the
+// test for observers, the store and the loop calling them), so that it costs about what writing
+// the value and making those calls by hand would; what is rare (writes made by observers, held
+// writes, tidying up after observers changed) is kept out of line so that the inlined part stays
+// small. In a debug build (NDEBUG not defined), or when the program defines
+// PROPERTY_NO_FORCED_INLINE before including any of the library's headers, nothing is forced
+// inline or out of line, so that a debugger can step into each function.
 
-#if defined(__GNUC__) || defined(__clang__)
+#if !defined(NDEBUG) || defined(PROPERTY_NO_FORCED_INLINE)
+#define PROPERTY_DETAIL_ALWAYS_INLINE
+#define PROPERTY_DETAIL_NOINLINE
+#elif defined(__GNUC__) || defined(__clang__)
 #define PROPERTY_DETAIL_ALWAYS_INLINE __attribute__((always_inline))
 #define PROPERTY_DETAIL_NOINLINE __attribute__((noinline))
-#define PROPERTY_DETAIL_LIKELY(condition) __builtin_expect(static_cast<bool>(condition), 1)
-#define PROPERTY_DETAIL_UNLIKELY(condition) __builtin_expect(static_cast<bool>(condition), 0)
 #elif defined(_MSC_VER)
 #define PROPERTY_DETAIL_ALWAYS_INLINE __forceinline
 #define PROPERTY_DETAIL_NOINLINE __declspec(noinline)
-#define PROPERTY_DETAIL_LIKELY(condition) (condition)
-#define PROPERTY_DETAIL_UNLIKELY(condition) (condition)
 #else
 #define PROPERTY_DETAIL_ALWAYS_INLINE
 #define PROPERTY_DETAIL_NOINLINE
+#endif
+
+#if defined(__GNUC__) || defined(__clang__)
+#define PROPERTY_DETAIL_LIKELY(condition) __builtin_expect(static_cast<bool>(condition), 1)
+#define PROPERTY_DETAIL_UNLIKELY(condition) __builtin_expect(static_cast<bool>(condition), 0)
+#else
 #define PROPERTY_DETAIL_LIKELY(condition) (condition)
 #define PROPERTY_DETAIL_UNLIKELY(condition) (condition)
 #endif

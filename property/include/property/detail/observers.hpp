@@ -1,0 +1,650 @@
+#pragma once
+
+// The observers of one notifying property and the announcement of writes to them:
+// detail::Observers<T, PerThread>, the one member NotifyingGS adds. It knows nothing of
+// getter-setters: each write reaches it as "store the value" and "read the stored value".
+//
+// Rules it keeps, for one property on one thread, and where:
+// - Order: observers are called in the order they were connected, once per announced value
+//   (callAll). A value tells which observers it is for (`need`): a change-only observer is
+//   skipped for a write that left the value equal, a stale observer is told only of staleness.
+// - Stability: while observers are called, entries neither move nor vanish. An observer
+//   disconnected meanwhile is only marked (disconnect); one connected meanwhile waits in `added`
+//   and is first called for the next value (connect). tidy settles both once no observer of the
+//   list runs: after the announcement, and between two of its values.
+// - Nested writes: a write made while an announcement of this list runs on this thread is
+//   stored at once and queued in that announcement's backlog (prepareRarely, queued); the backlog
+//   is announced in the order written once the value before it has reached everyone (drain). A
+//   class-type value being announced is copied first when a nested write would overwrite it.
+// - Exceptions: one handler (run) ends an announcement whose observer threw: the backlog is
+//   dropped (its values stay stored, unannounced), the list tidied, the exception rethrown.
+// - Allocation failure: each allocation is made before anything it guards changes. connect
+//   reserves now the room tidy will need to let a waiting observer join, and prepareRarely a
+//   queued write's slot and copies before the store; tidy allocates nothing. So a std::bad_alloc
+//   leaves the list as if the failed operation had not started (for a nested write whose
+//   getter-setter transforms a class-type value, the copy after the store comes last: if it fails,
+//   the value stays stored and is not announced).
+// - Threads: the list of a property whose getter-setter is a ThreadSafeGS (PerThread) keeps its
+//   running announcements in a chain per thread (innermost), so that concurrent writers share
+//   only the entries, which only connect and disconnect change, never while others write.
+// - Memory: once the last observer has ended, the list is freed: a PerThread list at once, any
+//   other at the next write (so that connecting again before that reuses it).
+// - Holding and staleness, for properties computed from others: hold/release keep writes'
+//   announcements until the last release, then announce them in order; announceStale tells the
+//   stale observers that the value is about to be recomputed, before the write that announces
+//   it. A list that uses neither pays nothing for them.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "property/connection.hpp"
+#include "property/detail/config.hpp"
+#include "property/detail/traits.hpp"
+
+namespace property::detail {
+
+template <class T, class = void>
+struct is_equality_comparable : std::false_type {};
+template <class T>
+struct is_equality_comparable<
+    T, std::void_t<decltype(bool(std::declval<const T&>() == std::declval<const T&>()))>>
+    : std::true_type {};
+
+// What an entry observes: the bits of Entry::flags, 0 once it has been disconnected.
+inline constexpr unsigned entryLive = 1;
+inline constexpr unsigned entryValues = 2;       // called with announced values...
+inline constexpr unsigned entryEqualWrites = 4;  // ...also those of writes that changed nothing
+inline constexpr unsigned entryStale = 8;        // told that the value is stale
+inline constexpr unsigned entryNever = 16;       // no entry has it: a value for no one
+
+/// The flags of an observer of every write, of changes only, and of staleness.
+inline constexpr unsigned observeWrites = entryLive | entryValues | entryEqualWrites;
+inline constexpr unsigned observeChanges = entryLive | entryValues;
+inline constexpr unsigned observeStale = entryLive | entryStale;
+
+// What an announced value needs of an entry's flags: a changed value, an unchanged one, a
+// stale mark.
+inline constexpr unsigned needChanged = entryLive | entryValues;
+inline constexpr unsigned needUnchanged = observeWrites;
+inline constexpr unsigned needStale = observeStale;
+
+template <class T>
+struct Entry {
+    template <class F>
+    Entry(F&& f, std::uint64_t i, unsigned fl) : call(std::forward<F>(f)), id(i), flags(fl) {}
+
+    std::function<void(const T&)> call;
+    std::uint64_t id;
+    ScopedConnection* owner = nullptr;  // the scoped connection that owns it, if any
+    unsigned flags;
+};
+
+/// Values written while an announcement ran (or while the list was held), kept until their turn.
+template <class T>
+struct Backlog {
+    std::optional<T> held;  // the value being announced, once it is no longer the stored one
+    std::vector<std::pair<T, unsigned>> waiting;  // each value, and what it needs of an entry
+    std::size_t next = 0;
+    bool placed = false;  // the last of `waiting` is a write's copy made before its store
+};
+
+/// One announcement in progress, on the stack of the thread making it.
+struct FrameBase {
+    const void* list;
+    FrameBase* outer;  // the announcement this one runs inside, on this thread (PerThread)
+    bool pending;      // the list changed, or writes were queued, during it
+};
+
+/// The innermost announcement of a PerThread list running on this thread.
+inline thread_local FrameBase* innermost = nullptr;
+
+template <class T>
+struct Frame : FrameBase {
+    const T* current;     // the value being announced
+    unsigned need;        // what it needs of an entry
+    Backlog<T>* backlog;  // owned; made when an observer first writes
+};
+
+template <class T, bool PerThread>
+class Observers {
+    struct List;
+
+public:
+    Observers() noexcept = default;
+    Observers(const Observers&) = delete;
+    Observers& operator=(const Observers&) = delete;
+    ~Observers() { delete list; }
+
+    /// Connects `f` with `flags` (observeWrites, observeChanges or observeStale), after the
+    /// observers connected before it. On failure nothing has changed.
+    template <class F>
+    Connection connect(F&& f, unsigned flags) {
+        if (list == nullptr) {
+            list = new List(&list);
+        }
+        List& l = *list;
+        const std::uint64_t id = nextConnectionId();
+        if (FrameBase* running = frame(l)) {
+            l.added.emplace_back(std::forward<F>(f), id, flags);
+            try {
+                l.reserveJoin();
+            } catch (...) {
+                l.added.pop_back();
+                throw;
+            }
+            running->pending = true;
+        } else {
+            try {
+                l.entries.emplace_back(std::forward<F>(f), id, flags);
+            } catch (...) {
+                dropIfUnused(l);
+                throw;
+            }
+        }
+        l.count(flags, 1);
+        return ConnectionAccess::make(id);
+    }
+
+    /// Ends connection `c`, if it is one of this list's and live.
+    void disconnect(Connection c) noexcept {
+        if (list != nullptr) {
+            end(*list, ConnectionAccess::id(c));
+        }
+    }
+
+    [[nodiscard]] bool connected(Connection c) const noexcept {
+        return list != nullptr && list->find(ConnectionAccess::id(c)) != nullptr;
+    }
+
+    /// Makes `s` the owner of connection `c`, if it is one of this list's and live.
+    void adopt(Connection c, ScopedConnection& s) noexcept {
+        if (list != nullptr) {
+            if (Entry<T>* e = list->find(ConnectionAccess::id(c))) {
+                if (e->owner != nullptr && e->owner != &s) {
+                    ConnectionAccess::orphan(*e->owner);
+                }
+                e->owner = &s;
+                ConnectionAccess::own(s, *list, c);
+            }
+        }
+    }
+
+    /// The write: `store()` stores the value, `read()` returns the stored value (a `const T&`
+    /// to it for a class type). `incoming` is the value being stored where the getter-setter
+    /// stores exactly what it is given (so that a change can be seen without a copy), else
+    /// null. Stores, then announces the stored value.
+    template <class Store, class Read>
+    PROPERTY_DETAIL_ALWAYS_INLINE void write(Store&& store, Read&& read, const T* incoming) {
+        List* l = list;
+        if (PROPERTY_DETAIL_LIKELY(l == nullptr)) {
+            store();
+            return;
+        }
+        if (PROPERTY_DETAIL_UNLIKELY(l->slow || busy(*l))) {
+            // Only what cannot fail is done here between the calls, so that nothing but the
+            // list's pointer (never the callables) is handed to code out of line.
+            if (Backlog<T>* into = prepareRarely(*l, storedAddress(read), incoming)) {
+                const unsigned need = storeNoting(*l, store, read, incoming);
+                queued(*into, need, read());
+                return;
+            }
+            l = list;  // null if it was freed
+            if (l == nullptr) {
+                store();
+                return;
+            }
+        }
+        storeAndAnnounce(*l, store, read, incoming);
+    }
+
+    /// Tells the stale observers, in order, that the value `read()` returns is about to change.
+    template <class Read>
+    void announceStale(Read&& read) {
+        if (list != nullptr) {
+            List& l = *list;
+            if (frame(l) != nullptr) {
+                // Inside an announcement of this list: its frame stays as it is.
+                if constexpr (std::is_class_v<T>) {
+                    const T* value = std::addressof(read());
+                    callAll(l, needStale, value);
+                } else {
+                    const T copy = read();
+                    const T* value = &copy;
+                    callAll(l, needStale, value);
+                }
+            } else {
+                announce(l, read, needStale);
+            }
+        }
+    }
+
+    /// Holds announcements back: writes are stored, and announced when the last hold is
+    /// released. May throw std::bad_alloc (nothing held then).
+    void hold() {
+        if (list == nullptr) {
+            list = new List(&list);
+        }
+        ++list->holds;
+        list->refresh();
+    }
+
+    /// Ends one hold; the last one announces the writes held meanwhile, in order.
+    void release() {
+        List& l = *list;
+        --l.holds;
+        l.refresh();
+        if (l.holds != 0 || l.heldValues == nullptr) {
+            dropIfUnused(l);
+            return;
+        }
+        std::unique_ptr<Backlog<T>> held(std::exchange(l.heldValues, nullptr));
+        if (auto* running = static_cast<Frame<T>*>(frame(l))) {
+            // Released by an observer of this list: announced after the values before them.
+            try {
+                Backlog<T>& into = backlogOf(*running);
+                into.waiting.reserve(into.waiting.size() + held->waiting.size());
+                std::move(held->waiting.begin() + static_cast<std::ptrdiff_t>(held->next),
+                          held->waiting.end(), std::back_inserter(into.waiting));
+            } catch (...) {
+                l.heldValues = held.release();  // still held, as before the call
+                ++l.holds;
+                l.refresh();
+                throw;
+            }
+            return;
+        }
+        std::pair<T, unsigned>& first = held->waiting[held->next++];
+        Frame<T> f;
+        f.current = std::addressof(held->held.emplace(std::move(first.first)));
+        f.need = first.second;
+        f.backlog = held.release();
+        f.pending = true;
+        enter(l, f);
+        run(l, f);
+    }
+
+private:
+    struct List : ObserverListBase {
+        explicit List(List** h) noexcept : ObserverListBase{&endThunk, &rehomeThunk}, home(h) {}
+        List(const List&) = delete;
+        List& operator=(const List&) = delete;
+        ~List() {
+            for (std::vector<Entry<T>>* v : {&entries, &added}) {
+                for (Entry<T>& e : *v) {
+                    if (e.owner != nullptr) {
+                        ConnectionAccess::orphan(*e.owner);
+                    }
+                }
+            }
+            delete heldValues;
+        }
+
+        static void endThunk(ObserverListBase& l, std::uint64_t id) noexcept {
+            end(static_cast<List&>(l), id);
+        }
+        static void rehomeThunk(ObserverListBase& l, std::uint64_t id,
+                                ScopedConnection* owner) noexcept {
+            if (Entry<T>* e = static_cast<List&>(l).find(id)) {
+                e->owner = owner;
+            }
+        }
+
+        /// The live entry with this id, or null.
+        Entry<T>* find(std::uint64_t id) noexcept {
+            for (std::vector<Entry<T>>* v : {&entries, &added}) {
+                for (Entry<T>& e : *v) {
+                    if (e.id == id && e.flags != 0) {
+                        return &e;
+                    }
+                }
+            }
+            return nullptr;
+        }
+
+        /// Counts an observer with `flags` in (`by` 1) or out (-1).
+        void count(unsigned flags, int by) noexcept {
+            live = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(live) + by);
+            if ((flags & (entryValues | entryEqualWrites)) == entryValues) {
+                changeOnly = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(changeOnly) + by);
+            }
+            refresh();
+        }
+
+        void refresh() noexcept { slow = live == 0 || holds != 0; }
+
+        /// Makes sure tidy can move every waiting observer into `entries` without allocating.
+        void reserveJoin() {
+            const std::size_t room = entries.size() + added.size();
+            if (entries.capacity() < room && spare.capacity() < room) {
+                std::vector<Entry<T>> bigger;
+                bigger.reserve(std::max(room, 2 * entries.capacity()));
+                spare.swap(bigger);
+            }
+        }
+
+        /// Removes disconnected entries and appends the waiting ones. Only while no observer of
+        /// this list runs. Allocates nothing: reserveJoin made the room.
+        void tidy() noexcept {
+            entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                         [](const Entry<T>& e) { return e.flags == 0; }),
+                          entries.end());
+            if (added.empty()) {
+                return;
+            }
+            if (entries.capacity() < entries.size() + added.size()) {
+                for (Entry<T>& e : entries) {
+                    spare.push_back(std::move(e));
+                }
+                entries.swap(spare);
+                std::vector<Entry<T>>().swap(spare);
+            }
+            for (Entry<T>& e : added) {
+                entries.push_back(std::move(e));
+            }
+            added.clear();
+        }
+
+        std::vector<Entry<T>> entries;
+        std::vector<Entry<T>> added;  // connected during an announcement, waiting to join
+        std::vector<Entry<T>> spare;  // room for them to join, when `entries` has too little
+        Frame<T>* running = nullptr;  // the announcement of this list in progress (not PerThread)
+        List** home;                  // the pointer that owns this list
+        Backlog<T>* heldValues = nullptr;  // owned: writes made while held
+        std::size_t live = 0;              // observers connected
+        std::size_t changeOnly = 0;        // of which observe changes only
+        unsigned holds = 0;
+        bool slow = false;  // writes take the rare path: no observer left, or held
+    };
+
+    /// The announcement of `l` running on this thread, or null.
+    static FrameBase* frame(const List& l) noexcept {
+        if constexpr (PerThread) {
+            for (FrameBase* f = innermost; f != nullptr; f = f->outer) {
+                if (f->list == &l) {
+                    return f;
+                }
+            }
+            return nullptr;
+        } else {
+            return l.running;
+        }
+    }
+
+    /// Whether a write may need to be queued: the cheap, conservative test of frame().
+    static bool busy(const List& l) noexcept {
+        if constexpr (PerThread) {
+            return innermost != nullptr;
+        } else {
+            return l.running != nullptr;
+        }
+    }
+
+    static void enter(List& l, Frame<T>& f) noexcept {
+        if constexpr (PerThread) {
+            f.list = &l;
+            f.outer = innermost;
+            innermost = &f;
+        } else {
+            l.running = &f;
+        }
+    }
+
+    static void leave(List& l, Frame<T>& f) noexcept {
+        if constexpr (PerThread) {
+            innermost = f.outer;
+        } else {
+            static_cast<void>(f);
+            l.running = nullptr;
+        }
+    }
+
+    /// Frees `l` if no observer, hold or announcement needs it any more.
+    static void dropIfUnused(List& l) noexcept {
+        if (l.live == 0 && l.holds == 0 && l.heldValues == nullptr && frame(l) == nullptr) {
+            List** home = l.home;
+            delete &l;
+            *home = nullptr;
+        }
+    }
+
+    static void end(List& l, std::uint64_t id) noexcept {
+        for (auto it = l.added.begin(); it != l.added.end(); ++it) {
+            if (it->id == id) {
+                ended(l, *it);
+                l.added.erase(it);
+                settleEnd(l);
+                return;
+            }
+        }
+        for (auto it = l.entries.begin(); it != l.entries.end(); ++it) {
+            if (it->id == id && it->flags != 0) {
+                ended(l, *it);
+                if (FrameBase* running = frame(l)) {
+                    it->flags = 0;
+                    running->pending = true;
+                } else {
+                    l.entries.erase(it);
+                }
+                settleEnd(l);
+                return;
+            }
+        }
+    }
+
+    static void ended(List& l, Entry<T>& e) noexcept {
+        if (e.owner != nullptr) {
+            ConnectionAccess::orphan(*e.owner);
+            e.owner = nullptr;
+        }
+        l.count(e.flags, -1);
+    }
+
+    static void settleEnd(List& l) noexcept {
+        if constexpr (PerThread) {
+            dropIfUnused(l);
+        } else {
+            static_cast<void>(l);
+        }
+    }
+
+    // Stores through `store` and returns what the stored value needs of an entry: whether it
+    // changed is worked out only while a change-only observer is connected.
+    template <class Store, class Read>
+    PROPERTY_DETAIL_ALWAYS_INLINE static unsigned storeNoting(const List& l, Store& store,
+                                                              Read& read, const T* incoming) {
+        if constexpr (is_equality_comparable<T>::value) {
+            if (l.changeOnly != 0) {
+                if constexpr (std::is_class_v<T>) {
+                    if (incoming != nullptr) {
+                        const bool same = static_cast<bool>(*incoming == read());
+                        store();
+                        return same ? needUnchanged : needChanged;
+                    }
+                }
+                const T before(read());
+                store();
+                return static_cast<bool>(before == read()) ? needUnchanged : needChanged;
+            }
+        }
+        static_cast<void>(l);
+        static_cast<void>(incoming);
+        store();
+        return needChanged;
+    }
+
+    // The one write block: stores, then announces the stored value.
+    template <class Store, class Read>
+    PROPERTY_DETAIL_ALWAYS_INLINE static void storeAndAnnounce(List& l, Store& store, Read& read,
+                                                               const T* incoming) {
+        const unsigned need = storeNoting(l, store, read, incoming);
+        announce(l, read, need);
+    }
+
+    // Starts an announcement of the stored value for the entries whose flags hold `need`.
+    template <class Read>
+    PROPERTY_DETAIL_ALWAYS_INLINE static void announce(List& l, Read& read, unsigned need) {
+        Frame<T> f;
+        [[maybe_unused]] std::conditional_t<std::is_class_v<T>, Rejected, T> copy{};
+        if constexpr (std::is_class_v<T>) {
+            f.current = std::addressof(read());
+        } else {
+            copy = read();
+            f.current = &copy;
+        }
+        f.need = need;
+        f.backlog = nullptr;
+        f.pending = false;
+        enter(l, f);
+        run(l, f);
+    }
+
+    // Announces `f`'s value, then the backlog, and ends the announcement. The one handler of
+    // an observer's exception.
+    PROPERTY_DETAIL_ALWAYS_INLINE static void run(List& l, Frame<T>& f) {
+        try {
+            callAll(l, f.need, f.current);
+            if (PROPERTY_DETAIL_UNLIKELY(f.pending)) {
+                drain(l, f);
+            }
+        } catch (...) {
+            leave(l, f);
+            settle(l, f);
+            throw;
+        }
+        leave(l, f);
+        if (PROPERTY_DETAIL_UNLIKELY(f.pending)) {
+            settle(l, f);
+        }
+    }
+
+    // Calls each entry whose flags hold `need` with `*current`, in order. For a class type
+    // `current` may move to a copy while observers run (queue), so it is read for each.
+    static void callAll(const List& l, unsigned need, const T* const& current) {
+        const Entry<T>* e = l.entries.data();
+        const Entry<T>* const last = e + l.entries.size();
+        if constexpr (std::is_class_v<T>) {
+            for (; e != last; ++e) {
+                if ((e->flags & need) == need) {
+                    e->call(*current);
+                }
+            }
+        } else {
+            const T& value = *current;
+            for (; e != last; ++e) {
+                if ((e->flags & need) == need) {
+                    e->call(value);
+                }
+            }
+        }
+    }
+
+    // Announces the values written while `f`'s ran, in order, letting waiting observers join
+    // before each.
+    PROPERTY_DETAIL_NOINLINE static void drain(List& l, Frame<T>& f) {
+        if (f.backlog == nullptr) {
+            return;
+        }
+        Backlog<T>& b = *f.backlog;
+        while (b.next != b.waiting.size()) {
+            l.tidy();
+            std::pair<T, unsigned>& next = b.waiting[b.next++];
+            f.current = std::addressof(b.held.emplace(std::move(next.first)));
+            f.need = next.second;
+            callAll(l, f.need, f.current);
+        }
+    }
+
+    // After an announcement that left something to do: drops its backlog, tidies the list.
+    PROPERTY_DETAIL_NOINLINE static void settle(List& l, Frame<T>& f) noexcept {
+        delete std::exchange(f.backlog, nullptr);
+        f.pending = false;
+        l.tidy();
+        settleEnd(l);
+    }
+
+    static Backlog<T>& backlogOf(Frame<T>& f) {
+        if (f.backlog == nullptr) {
+            f.backlog = new Backlog<T>();
+            f.pending = true;
+        }
+        return *f.backlog;
+    }
+
+    // The stored value's address for a class type (to see whether a nested write overwrites
+    // the value being announced), null for a primitive one (always announced from a copy).
+    template <class Read>
+    PROPERTY_DETAIL_ALWAYS_INLINE static const T* storedAddress(Read& read) noexcept {
+        if constexpr (std::is_class_v<T>) {
+            return std::addressof(read());
+        } else {
+            static_cast<void>(read);
+            return nullptr;
+        }
+    }
+
+    // Before a write while an announcement of the list runs on this thread or while it is held,
+    // to a list without observers, or to one that the quick test of write() could not tell from
+    // those. Returns the backlog in which to queue the write, with room made for it and with
+    // the value being announced copied where the write would overwrite it; or null when the
+    // write is to be stored and announced as usual (or, if the list was freed, just stored).
+    // Every allocation a queued write needs is made here, before the store.
+    PROPERTY_DETAIL_NOINLINE Backlog<T>* prepareRarely(List& l, const T* stored,
+                                                       const T* incoming) {
+        Backlog<T>* into = nullptr;
+        auto* running = static_cast<Frame<T>*>(frame(l));
+        if (running != nullptr) {
+            into = &backlogOf(*running);
+        } else if (l.holds != 0) {
+            if (l.heldValues == nullptr) {
+                l.heldValues = new Backlog<T>();
+            }
+            into = l.heldValues;
+        } else {
+            if constexpr (!PerThread) {
+                dropIfUnused(l);  // no observer left: the memory goes back, later writes skip this
+            }
+            return nullptr;
+        }
+        Backlog<T>& b = *into;
+        b.placed = false;  // a copy placed for a write whose store then threw stays unannounced
+        if (b.waiting.capacity() - b.waiting.size() < 1) {
+            b.waiting.reserve(std::max<std::size_t>(4, 2 * b.waiting.capacity()));
+        }
+        if constexpr (std::is_class_v<T>) {
+            if (running != nullptr && running->current == stored) {
+                running->current = std::addressof(b.held.emplace(*stored));
+            }
+            if (incoming != nullptr) {
+                // Stored as given: the copy made now is the value as it will be stored. Until
+                // the store has succeeded it is announced to nobody.
+                b.waiting.emplace_back(*incoming, entryNever);
+                b.placed = true;
+            }
+        }
+        static_cast<void>(stored);
+        static_cast<void>(incoming);
+        return into;
+    }
+
+    // After the store of a write that prepareRarely queued: records what it needs of an entry.
+    PROPERTY_DETAIL_NOINLINE static void queued(Backlog<T>& b, unsigned need, const T& value) {
+        if (b.placed) {
+            b.placed = false;
+            b.waiting.back().second = need;
+        } else {
+            b.waiting.emplace_back(value, need);  // room was made: only T's copy may fail
+        }
+    }
+
+    List* list = nullptr;
+};
+
+}  // namespace property::detail
