@@ -491,14 +491,18 @@ private:
     // Starts an announcement of the stored value for the entries whose flags hold `need`.
     template <class Read>
     PROPERTY_DETAIL_ALWAYS_INLINE static void announce(List& l, Read& read, unsigned need) {
-        Frame<T> f;
-        [[maybe_unused]] std::conditional_t<std::is_class_v<T>, Rejected, T> copy{};
         if constexpr (std::is_class_v<T>) {
-            f.current = std::addressof(read());
+            announceValue(l, std::addressof(read()), need);
         } else {
-            copy = read();
-            f.current = &copy;
+            const T copy = read();
+            announceValue(l, &copy, need);
         }
+    }
+
+    // Out of line, so that a write inlined where it is made stays small.
+    PROPERTY_DETAIL_NOINLINE static void announceValue(List& l, const T* value, unsigned need) {
+        Frame<T> f;
+        f.current = value;
         f.need = need;
         f.backlog = nullptr;
         f.pending = false;
@@ -528,8 +532,8 @@ private:
     // Calls each entry whose flags hold `need` with `*current`, in order. For a class type
     // `current` may move to a copy while observers run (queue), so it is read for each.
     static void callAll(const List& l, unsigned need, const T* const& current) {
-        const Entry<T>* e = l.entries.data();
-        const Entry<T>* const last = e + l.entries.size();
+        auto e = l.entries.begin();
+        const auto last = l.entries.end();
         if constexpr (std::is_class_v<T>) {
             for (; e != last; ++e) {
                 if ((e->flags & need) == need) {
