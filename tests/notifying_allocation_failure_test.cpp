@@ -32,7 +32,15 @@ Injector injector;
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Kept out of line: inlined into a caller, a replacement's malloc or free would be paired by the
+// compiler's checks with the caller's new or delete.
+#if defined(__GNUC__) || defined(__clang__)
+#define REPLACEMENT __attribute__((noinline))
+#else
+#define REPLACEMENT
+#endif
+
+REPLACEMENT void* operator new(std::size_t size) {
     if (injector.failAt >= 0 && injector.seen++ == injector.failAt) {
         injector.failed = true;
         throw std::bad_alloc();
@@ -42,29 +50,29 @@ void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) {
+REPLACEMENT void* operator new[](std::size_t size) {
     return ::operator new(size);
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+REPLACEMENT void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
         return ::operator new(size);
     } catch (...) {
         return nullptr;
     }
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+REPLACEMENT void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return ::operator new(size, std::nothrow);
 }
-void operator delete(void* p) noexcept {
+REPLACEMENT void operator delete(void* p) noexcept {
     std::free(p);
 }
-void operator delete[](void* p) noexcept {
+REPLACEMENT void operator delete[](void* p) noexcept {
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+REPLACEMENT void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
-void operator delete[](void* p, std::size_t) noexcept {
+REPLACEMENT void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 

@@ -192,7 +192,8 @@ public:
             // Only what cannot fail is done here between the calls, so that nothing but the
             // list's pointer (never the callables) is handed to code out of line.
             if (Backlog<T>* into = prepareRarely(*l, storedAddress(read), incoming)) {
-                const unsigned need = storeNoting(*l, store, read, incoming);
+                // Observers connected before its turn may observe changes only: always compare.
+                const unsigned need = storeNoting(*l, store, read, incoming, true);
                 queued(*into, need, read());
                 return;
             }
@@ -459,9 +460,10 @@ private:
     // changed is worked out only while a change-only observer is connected.
     template <class Store, class Read>
     PROPERTY_DETAIL_ALWAYS_INLINE static unsigned storeNoting(const List& l, Store& store,
-                                                              Read& read, const T* incoming) {
+                                                              Read& read, const T* incoming,
+                                                              bool always = false) {
         if constexpr (is_equality_comparable<T>::value) {
-            if (l.changeOnly != 0) {
+            if (always || l.changeOnly != 0) {
                 if constexpr (std::is_class_v<T>) {
                     if (incoming != nullptr) {
                         const bool same = static_cast<bool>(*incoming == read());
@@ -476,6 +478,7 @@ private:
         }
         static_cast<void>(l);
         static_cast<void>(incoming);
+        static_cast<void>(always);
         store();
         return needChanged;
     }
