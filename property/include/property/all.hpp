@@ -8,11 +8,13 @@
 
 #include "property/atomic_gs.hpp"
 #include "property/box.hpp"
+#include "property/connection.hpp"
 #include "property/format.hpp"
 #include "property/hash.hpp"
 #include "property/notifying_gs.hpp"
 #include "property/owned.hpp"
 #include "property/property.hpp"
+#include "property/thread_safe_gs.hpp"
 #include "property/transform_gs.hpp"
 #include "property/upper_case_gs.hpp"
 #include "property/validating_gs.hpp"

@@ -53,6 +53,7 @@
 /// announcement of writes, and the rules above as code, are in `detail/observers.hpp`, the
 /// connection handles in `connection.hpp`.
 
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -232,7 +233,8 @@ struct Notifier {
     }
 
     template <class Store>
-    PROPERTY_DETAIL_ALWAYS_INLINE static void write(GS& gs, Store&& store, const T* incoming) {
+    PROPERTY_DETAIL_ALWAYS_INLINE static void write(GS& gs, Store&& store,
+                                                    const T* incoming = nullptr) {
         gs.notifyingObservers.write(
             store, [&gs]() -> decltype(auto) { return read(gs); }, incoming);
     }
