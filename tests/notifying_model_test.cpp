@@ -68,8 +68,10 @@ struct Budget {
 };
 
 /// Runs observer `label`'s k-th call on a side (the property or the model).
+// Observers' writes call back into the side's write: the budget bounds that recursion.
 template <class Side>
-void act(Side& side, const Script& script, Budget& budget, int label, int k) {
+void act(  // NOLINT(misc-no-recursion)
+    Side& side, const Script& script, Budget& budget, int label, int k) {
     const std::uint32_t r = script.roll(label, k, 0);
     switch (r % 8) {
         case 0:
@@ -108,7 +110,7 @@ public:
 
     void disconnect(int label) { observers[static_cast<std::size_t>(label)].live = false; }
 
-    void write(int v) {
+    void write(int v) {  // NOLINT(misc-no-recursion): bounded by the budget
         const bool changed = v != value;
         value = v;
         waiting.emplace_back(v, changed);

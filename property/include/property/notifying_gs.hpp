@@ -247,9 +247,6 @@ struct Notifier {
             return {};
         }
     }
-
-    /// The observer list of `gs`, for the core's own tests and for getter-setters built on it.
-    static auto& observers(GS& gs) noexcept { return gs.notifyingObservers; }
 };
 
 template <class T>

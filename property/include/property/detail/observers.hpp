@@ -27,8 +27,9 @@
 // - Threads: the list of a property whose getter-setter is a ThreadSafeGS (PerThread) keeps its
 //   running announcements in a chain per thread (innermost), so that concurrent writers share
 //   only the entries, which only connect and disconnect change, never while others write.
-// - Memory: once the last observer has ended, the list is freed: a PerThread list at once, any
-//   other at the next write (so that connecting again before that reuses it).
+// - Memory: once the last observer has ended, the list is freed: a PerThread list when that
+//   observer is disconnected outside an announcement (a write cannot free it without racing
+//   other writers), any other at the next write (so that connecting again first reuses it).
 // - Holding and staleness, for properties computed from others: hold/release keep writes'
 //   announcements until the last release, then announce them in order; announceStale tells the
 //   stale observers that the value is about to be recomputed, before the write that announces
@@ -128,7 +129,7 @@ public:
     template <class F>
     Connection connect(F&& f, unsigned flags) {
         if (list == nullptr) {
-            list = new List(&list);
+            list = new List(this);
         }
         List& l = *list;
         const std::uint64_t id = nextConnectionId();
@@ -145,7 +146,7 @@ public:
             try {
                 l.entries.emplace_back(std::forward<F>(f), id, flags);
             } catch (...) {
-                dropIfUnused(l);
+                drop();
                 throw;
             }
         }
@@ -157,6 +158,9 @@ public:
     void disconnect(Connection c) noexcept {
         if (list != nullptr) {
             end(*list, ConnectionAccess::id(c));
+            if constexpr (PerThread) {
+                drop();  // at once: a write could not free it without racing other writers
+            }
         }
     }
 
@@ -231,7 +235,7 @@ public:
     /// released. May throw std::bad_alloc (nothing held then).
     void hold() {
         if (list == nullptr) {
-            list = new List(&list);
+            list = new List(this);
         }
         ++list->holds;
         list->refresh();
@@ -243,7 +247,7 @@ public:
         --l.holds;
         l.refresh();
         if (l.holds != 0 || l.heldValues == nullptr) {
-            dropIfUnused(l);
+            drop();
             return;
         }
         std::unique_ptr<Backlog<T>> held(std::exchange(l.heldValues, nullptr));
@@ -274,12 +278,13 @@ public:
 
 private:
     struct List : ObserverListBase {
-        explicit List(List** h) noexcept : ObserverListBase{&endThunk, &rehomeThunk}, home(h) {}
+        explicit List(Observers* o) noexcept
+            : ObserverListBase{&endThunk, &rehomeThunk}, owner(o) {}
         List(const List&) = delete;
         List& operator=(const List&) = delete;
         ~List() {
-            for (std::vector<Entry<T>>* v : {&entries, &added}) {
-                for (Entry<T>& e : *v) {
+            for (const std::vector<Entry<T>>* v : {&entries, &added}) {
+                for (const Entry<T>& e : *v) {
                     if (e.owner != nullptr) {
                         ConnectionAccess::orphan(*e.owner);
                     }
@@ -289,7 +294,7 @@ private:
         }
 
         static void endThunk(ObserverListBase& l, std::uint64_t id) noexcept {
-            end(static_cast<List&>(l), id);
+            static_cast<List&>(l).owner->disconnect(ConnectionAccess::make(id));
         }
         static void rehomeThunk(ObserverListBase& l, std::uint64_t id,
                                 ScopedConnection* owner) noexcept {
@@ -357,7 +362,7 @@ private:
         std::vector<Entry<T>> added;  // connected during an announcement, waiting to join
         std::vector<Entry<T>> spare;  // room for them to join, when `entries` has too little
         Frame<T>* running = nullptr;  // the announcement of this list in progress (not PerThread)
-        List** home;                  // the pointer that owns this list
+        Observers* owner;             // owns this list
         Backlog<T>* heldValues = nullptr;  // owned: writes made while held
         std::size_t live = 0;              // observers connected
         std::size_t changeOnly = 0;        // of which observe changes only
@@ -407,12 +412,16 @@ private:
         }
     }
 
-    /// Frees `l` if no observer, hold or announcement needs it any more.
-    static void dropIfUnused(List& l) noexcept {
-        if (l.live == 0 && l.holds == 0 && l.heldValues == nullptr && frame(l) == nullptr) {
-            List** home = l.home;
-            delete &l;
-            *home = nullptr;
+    /// Whether no observer, hold or announcement needs `l` any more.
+    static bool unused(const List& l) noexcept {
+        return l.live == 0 && l.holds == 0 && l.heldValues == nullptr && frame(l) == nullptr;
+    }
+
+    /// Frees the list if it is unused.
+    void drop() noexcept {
+        if (unused(*list)) {
+            delete list;
+            list = nullptr;
         }
     }
 
@@ -421,7 +430,6 @@ private:
             if (it->id == id) {
                 ended(l, *it);
                 l.added.erase(it);
-                settleEnd(l);
                 return;
             }
         }
@@ -434,7 +442,6 @@ private:
                 } else {
                     l.entries.erase(it);
                 }
-                settleEnd(l);
                 return;
             }
         }
@@ -446,14 +453,6 @@ private:
             e.owner = nullptr;
         }
         l.count(e.flags, -1);
-    }
-
-    static void settleEnd(List& l) noexcept {
-        if constexpr (PerThread) {
-            dropIfUnused(l);
-        } else {
-            static_cast<void>(l);
-        }
     }
 
     // Stores through `store` and returns what the stored value needs of an entry: whether it
@@ -471,6 +470,7 @@ private:
                         return same ? needUnchanged : needChanged;
                     }
                 }
+                // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): store() changes it
                 const T before(read());
                 store();
                 return static_cast<bool>(before == read()) ? needUnchanged : needChanged;
@@ -574,7 +574,6 @@ private:
         delete std::exchange(f.backlog, nullptr);
         f.pending = false;
         l.tidy();
-        settleEnd(l);
     }
 
     static Backlog<T>& backlogOf(Frame<T>& f) {
@@ -616,7 +615,7 @@ private:
             into = l.heldValues;
         } else {
             if constexpr (!PerThread) {
-                dropIfUnused(l);  // no observer left: the memory goes back, later writes skip this
+                drop();  // no observer left: the memory goes back, later writes skip this
             }
             return nullptr;
         }

@@ -1,0 +1,40 @@
+#pragma once
+
+// What the notifying tests share: the property types they observe and observers that record
+// what they are told.
+
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "property/atomic_gs.hpp"
+#include "property/notifying_gs.hpp"
+#include "property/property.hpp"
+
+namespace test_support {
+
+using IntProp = property::Property<int, property::NotifyingGS<int>>;
+using StringProp = property::Property<std::string, property::NotifyingGS<std::string>>;
+/// Over a thread-safe base, whose bookkeeping is kept per thread.
+using SharedIntProp = property::Property<int, property::NotifyingGS<int, property::AtomicGS<int>>>;
+
+/// What observers saw, as "name=value" in call order.
+using Log = std::vector<std::string>;
+
+template <class V>
+std::string text(const V& v) {
+    if constexpr (std::is_same_v<V, std::string>) {
+        return v;
+    } else {
+        return std::to_string(v);
+    }
+}
+
+/// An observer that appends "name=value" to `log`.
+template <class V>
+auto recorder(Log& log, std::string name) {
+    return [&log, name = std::move(name)](const V& v) { log.push_back(name + "=" + text(v)); };
+}
+
+}  // namespace test_support
