@@ -32,6 +32,20 @@ Injector injector;
 
 }  // namespace
 
+// ThreadSanitizer's runtime defines the global operator new itself: there, nothing is replaced
+// and the tests below are skipped.
+#if defined(__SANITIZE_THREAD__)
+#define REPLACES_NEW 0
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define REPLACES_NEW 0
+#endif
+#endif
+#ifndef REPLACES_NEW
+#define REPLACES_NEW 1
+#endif
+
+#if REPLACES_NEW
 // Kept out of line: inlined into a caller, a replacement's malloc or free would be paired by the
 // compiler's checks with the caller's new or delete.
 #if defined(__GNUC__) || defined(__clang__)
@@ -75,6 +89,7 @@ REPLACEMENT void operator delete(void* p, std::size_t) noexcept {
 REPLACEMENT void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace {
 
@@ -274,6 +289,9 @@ void injectEverywhere(const char* name, Scenario scenario) {
 
 template <class P>
 void everyScenario() {
+    if constexpr (!REPLACES_NEW) {
+        GTEST_SKIP() << "operator new cannot be replaced under ThreadSanitizer";
+    }
     injectEverywhere<P>("reentry", [](World& w, std::vector<P*>& c) { reentry(w, c); });
     injectEverywhere<P>("nested writes", [](World& w, std::vector<P*>& c) { nestedWrites(w, c); });
     injectEverywhere<P>("scoped connections",

@@ -122,7 +122,9 @@ public:
     Observers() noexcept = default;
     Observers(const Observers&) = delete;
     Observers& operator=(const Observers&) = delete;
-    ~Observers() { delete list; }
+    // The analyzer does not model the copy a structured binding makes, and takes `list` of that
+    // copy for uninitialised.
+    ~Observers() { delete list; }  // NOLINT(clang-analyzer-core.CallAndMessage)
 
     /// Connects `f` with `flags` (observeWrites, observeChanges or observeStale), after the
     /// observers connected before it. On failure nothing has changed.
@@ -218,12 +220,12 @@ public:
             if (frame(l) != nullptr) {
                 // Inside an announcement of this list: its frame stays as it is.
                 if constexpr (std::is_class_v<T>) {
-                    const T* value = std::addressof(read());
-                    callAll(l, needStale, value);
+                    const T* now = std::addressof(read());
+                    callAll(l, needStale, now);
                 } else {
                     const T copy = read();
-                    const T* value = &copy;
-                    callAll(l, needStale, value);
+                    const T* now = &copy;
+                    callAll(l, needStale, now);
                 }
             } else {
                 announce(l, read, needStale);
@@ -503,9 +505,9 @@ private:
     }
 
     // Out of line, so that a write inlined where it is made stays small.
-    PROPERTY_DETAIL_NOINLINE static void announceValue(List& l, const T* value, unsigned need) {
+    PROPERTY_DETAIL_NOINLINE static void announceValue(List& l, const T* now, unsigned need) {
         Frame<T> f;
-        f.current = value;
+        f.current = now;
         f.need = need;
         f.backlog = nullptr;
         f.pending = false;
@@ -544,10 +546,10 @@ private:
                 }
             }
         } else {
-            const T& value = *current;
+            const T& now = *current;
             for (; e != last; ++e) {
                 if ((e->flags & need) == need) {
-                    e->call(value);
+                    e->call(now);
                 }
             }
         }
@@ -641,12 +643,12 @@ private:
     }
 
     // After the store of a write that prepareRarely queued: records what it needs of an entry.
-    PROPERTY_DETAIL_NOINLINE static void queued(Backlog<T>& b, unsigned need, const T& value) {
+    PROPERTY_DETAIL_NOINLINE static void queued(Backlog<T>& b, unsigned need, const T& stored) {
         if (b.placed) {
             b.placed = false;
             b.waiting.back().second = need;
         } else {
-            b.waiting.emplace_back(value, need);  // room was made: only T's copy may fail
+            b.waiting.emplace_back(stored, need);  // room was made: only T's copy may fail
         }
     }
 
