@@ -24,9 +24,9 @@ COMPILERS = ("g++", "clang++")
 # The upper-casing targets: at most this many times a plain assignment of the same text.
 UPPER_LIMITS = {65536: 3.0, 1 << 20: 2.0}
 TOUPPER_SPEEDUP = 10.0
-# The user counters the report reads: bytes still allocated per property, and allocations and
-# bytes asked for per iteration.
-COUNTERS = ("bytes_left", "allocs", "bytes")
+# The user counters the report reads: bytes still allocated per property once its observer has
+# gone (before and after the writes), and allocations and bytes asked for per iteration.
+COUNTERS = ("bytes_unwritten", "bytes_left", "allocs", "bytes")
 SHORT = (8, 16, 32, 64)
 CHARTED = [("string.get", "property"), ("string.set", "property"), ("string.assign", "property"),
            ("vector_string.get", "property"), ("vector_string.set", "property"),
@@ -191,9 +191,13 @@ def bytes_left_check(name):
         left = None if row is None else row.get("bytes_left")
         if left is None:
             return "n/a", "not measured"
+        unwritten = row.get("bytes_unwritten")
         qt = rows.get(f"{name}/qt", {}).get("bytes_left")
         return ("met" if left == 0 else "**missed**",
-                f"{left:.0f} B" + ("" if qt is None else f"; Qt {qt:.0f} B"))
+                f"{left:.0f} B" +
+                ("" if unwritten is None or unwritten == left else
+                 f", {unwritten:.0f} B until the first write") +
+                ("" if qt is None else f"; Qt {qt:.0f} B"))
     return check
 
 
@@ -233,7 +237,7 @@ def peer_targets():
         targets += [
             (f"{label}, after the last observer disconnected: a write ≤ 1.1× a plain write",
              limit_check(f"write_{kind}_disconnected", "property", "raw", 1.1)),
-            (f"{label}, after the last observer disconnected: no bytes left allocated",
+            (f"{label}, after the last observer disconnected and writes: no bytes left allocated",
              bytes_left_check(f"write_{kind}_disconnected")),
         ]
     targets += [
@@ -297,10 +301,12 @@ def peers_section(peers):
             lines.append(f"| {name} | {variant} | {time_label(row['ns'])} | {cells} "
                          f"| {counters} |")
         lines.append("")
-    lines += ["Counters: `bytes_left` is what the heap still holds for the property after its only",
-              "observer was connected and disconnected; `allocs` and `bytes` are the allocations",
-              "and bytes asked for per iteration (counted by replacing `operator new` in this",
-              "binary). Rows take the median of every repetition; a few-nanosecond baseline still",
+    lines += ["Counters: `bytes_unwritten` and `bytes_left` are what the heap still holds for the",
+              "property once its only observer was connected and disconnected, before any write and",
+              "after the measured writes (the target reads `bytes_left`); `allocs` and `bytes` are",
+              "the allocations and bytes asked for per iteration (counted by replacing",
+              "`operator new` in this binary). Rows take the median of every repetition; a",
+              "few-nanosecond baseline still",
               "moves by a tenth between runs on a shared machine, so figures near a bar can fall",
               "either side.", ""]
     return lines

@@ -157,39 +157,44 @@ BENCHMARK(propertyAtomicWrite)->Name("write_int_atomic_1/property");
 
 // --- After the last observer disconnected: the write, and the bytes still held ------------------
 
-/// Sets the user counter "bytes_left": what the heap holds beyond what it held at `before`
-/// (taken before a property's only observer was connected and then disconnected).
-void setBytesLeft(benchmark::State& state, const bench::heap::Counts& before) {
-    state.counters["bytes_left"] =
-        static_cast<double>(bench::heap::now().liveBytes - before.liveBytes);
+/// Runs the measured writes to `object`, whose only observer `connectAndEnd(object)` connects and
+/// ends, and sets the user counters "bytes_unwritten" and "bytes_left": what the heap holds for
+/// the object beyond what it held before, once the observer has ended, and after the writes.
+/// The object holds a value of the written size from the start, so a write allocates nothing.
+template <class T, class Object, class ConnectAndEnd, class Write>
+void writesAfterObserver(benchmark::State& state, ConnectAndEnd connectAndEnd, Write write) {
+    Values<T> values;
+    Object object(values.first());
+    const bench::heap::Counts before = bench::heap::now();
+    connectAndEnd(object);
+    const auto held = [&before] {
+        return static_cast<double>(bench::heap::now().liveBytes - before.liveBytes);
+    };
+    const double unwritten = held();
+    writes(state, object, values, write);
+    const double left = held();  // before the counters, which allocate, are set
+    state.counters["bytes_unwritten"] = unwritten;
+    state.counters["bytes_left"] = left;
 }
 
 template <class T>
 void rawDisconnectedWrite(benchmark::State& state) {
-    Values<T> values;
-    T raw{};
-    writes(state, raw, values, [](T& r, const T& v) { r = v; });
-    state.counters["bytes_left"] = 0;
+    writesAfterObserver<T, T>(
+        state, [](T&) {}, [](T& r, const T& v) { r = v; });
 }
 
 template <class T>
 void propertyDisconnectedWrite(benchmark::State& state) {
-    Values<T> values;
-    Notifying<T> p;
-    const bench::heap::Counts before = bench::heap::now();
-    p.disconnect(p.onWrite(&bench::observe<T>));
-    setBytesLeft(state, before);
-    writes(state, p, values, [](Notifying<T>& q, const T& v) { q.set(v); });
+    writesAfterObserver<T, Notifying<T>>(
+        state, [](Notifying<T>& p) { p.disconnect(p.onWrite(&bench::observe<T>)); },
+        [](Notifying<T>& q, const T& v) { q.set(v); });
 }
 
 template <class T>
 void qtDisconnectedWrite(benchmark::State& state) {
-    Values<T> values;
-    QProperty<T> q;
-    const bench::heap::Counts before = bench::heap::now();
-    { const auto handlers = qtHandlers(q, 1); }
-    setBytesLeft(state, before);
-    writes(state, q, values, [](QProperty<T>& r, const T& v) { r.setValue(v); });
+    writesAfterObserver<T, QProperty<T>>(
+        state, [](QProperty<T>& q) { const auto handlers = qtHandlers(q, 1); },
+        [](QProperty<T>& r, const T& v) { r.setValue(v); });
 }
 
 BENCHMARK_TEMPLATE(rawDisconnectedWrite, int)->Name("write_int_disconnected/raw");

@@ -26,6 +26,7 @@ namespace bench {
 
 /// The values written one after another, each unequal to the one before: 1, 2, 3, ... for
 /// `int`; two texts of `bytes` bytes that differ in their last byte, in turn, for strings.
+/// `first()` is a value of the same size to start from.
 template <class T>
 class Values;
 
@@ -33,6 +34,7 @@ template <>
 class Values<int> {
 public:
     int next() noexcept { return ++last; }
+    int first() const noexcept { return 0; }
 
 private:
     int last = 0;
