@@ -21,6 +21,7 @@
 
 #include "property/atomic_gs.hpp"
 #include "property/notifying_gs.hpp"
+#include "property/owned.hpp"
 #include "property/property.hpp"
 #include "property/transform_gs.hpp"
 #include "property/upper_case_gs.hpp"
@@ -89,6 +90,22 @@ std::string switched(P& p) {
         }
     }
 }
+
+/// A class whose property only it writes.
+class Account {
+public:
+    property::Owned<Account, std::string> holder{std::string("Ada")};
+
+    /// Writes the holder as the rows below say.
+    std::string rename(bool empty) {
+        if (empty) {
+            holder = {};
+        } else {
+            holder = std::string_view("Grace");
+        }
+        return show(holder);
+    }
+};
 
 /// Counts the writes announced to a notifying property's observers.
 template <class P>
@@ -241,6 +258,11 @@ const Row rows[] = {
          p = text;
          return show(p);
      }, R"("CHARS")"},
+    {"p = {}, inside the owner", "std::string", "Owned", [] { return Account().rename(true); },
+     R"("")"},
+    {"p = std::string_view(...), inside the owner", "std::string", "Owned", [] {
+         return Account().rename(false);
+     }, R"("Grace")"},
     {"p = std::string_view(...)", "std::string", "NotifyingGS over UpperCaseGS", [] {
          Property<std::string, NotifyingGS<std::string, Upper>> p;
          const Told told(p);

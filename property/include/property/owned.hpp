@@ -97,12 +97,20 @@ private:
         }
     }
 
-    /// `Property<T, GS>`'s assignment from another class type that converts to `T`.
-    template <class U, std::enable_if_t<detail::converts_from_other_class_v<U, T, Owned>, int> = 0>
+    /// `Property<T, GS>`'s assignment from other types (a `std::string_view` for a string,
+    /// another class type that converts to `T`).
+    template <class U, std::enable_if_t<detail::assigns_other_v<U, T, Owned>, int> = 0>
     constexpr AssignResult operator=(U&& v) {  // only Owner writes an Owned<Owner, T>
-        T converted = std::forward<U>(v);
-        return *this = std::move(converted);
+        return *this = detail::value_assigned<T>(std::forward<U>(v));
     }
+
+    /// `Property<T, GS>`'s `p = {}` (class types): assigns `T{}`.
+    // The comment a compiler shows must stay on the line of the name.
+    // clang-format off
+    constexpr AssignResult operator=(detail::empty_braces_t<T>) { // only Owner writes an Owned<Owner, T>
+        return *this = T{};
+    }
+    // clang-format on
 
     /// `GS::set`.
     constexpr void set(const T& v)  // only Owner writes an Owned<Owner, T>
