@@ -119,7 +119,10 @@ public:
     // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): Base's assignment handles `p = p`
     NotifyingGS& operator=(const NotifyingGS& other) {
         Machinery::write(
-            *this, [&] { static_cast<Base&>(*this) = static_cast<const Base&>(other); },
+            *this,
+            [&]() PROPERTY_DETAIL_INLINE_LAMBDA {
+                static_cast<Base&>(*this) = static_cast<const Base&>(other);
+            },
             Machinery::incoming(other));
         return *this;
     }
@@ -128,7 +131,10 @@ public:
     // NOLINTNEXTLINE(performance-noexcept-move-constructor): the observers it calls may throw
     NotifyingGS& operator=(NotifyingGS&& other) {
         Machinery::write(
-            *this, [&] { static_cast<Base&>(*this) = static_cast<Base&&>(other); },
+            *this,
+            [&]() PROPERTY_DETAIL_INLINE_LAMBDA {
+                static_cast<Base&>(*this) = static_cast<Base&&>(other);
+            },
             Machinery::incoming(other));
         return *this;
     }
@@ -138,13 +144,14 @@ public:
     /// Stores `v` through `Base::set`, then announces the stored value.
     PROPERTY_DETAIL_ALWAYS_INLINE void set(const T& v) {
         Machinery::write(
-            *this, [&] { Base::set(v); }, Machinery::incoming(v));
+            *this, [&]() PROPERTY_DETAIL_INLINE_LAMBDA { Base::set(v); }, Machinery::incoming(v));
     }
 
     /// Moves `v` in through `Base::set` (where `Base` takes a `T&&`), then announces.
     PROPERTY_DETAIL_ALWAYS_INLINE void set(T&& v) {
         Machinery::write(
-            *this, [&] { Base::set(std::move(v)); }, Machinery::incoming(v));
+            *this, [&]() PROPERTY_DETAIL_INLINE_LAMBDA { Base::set(std::move(v)); },
+            Machinery::incoming(v));
     }
 
     /// Connects `observer`, any callable taking `const T&` (a lambda, a function pointer, a
@@ -236,7 +243,8 @@ struct Notifier {
     PROPERTY_DETAIL_ALWAYS_INLINE static void write(GS& gs, Store&& store,
                                                     const T* incoming = nullptr) {
         gs.notifyingObservers.write(
-            store, [&gs]() -> decltype(auto) { return read(gs); }, incoming);
+            store, [&gs]() PROPERTY_DETAIL_INLINE_LAMBDA -> decltype(auto) { return read(gs); },
+            incoming);
     }
 
     template <class F>

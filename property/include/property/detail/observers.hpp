@@ -535,22 +535,13 @@ private:
     }
 
     // Calls each entry whose flags hold `need` with `*current`, in order. For a class type
-    // `current` may move to a copy while observers run (queue), so it is read for each.
-    static void callAll(const List& l, unsigned need, const T* const& current) {
-        auto e = l.entries.begin();
-        const auto last = l.entries.end();
-        if constexpr (std::is_class_v<T>) {
-            for (; e != last; ++e) {
-                if ((e->flags & need) == need) {
-                    e->call(*current);
-                }
-            }
-        } else {
-            const T& now = *current;
-            for (; e != last; ++e) {
-                if ((e->flags & need) == need) {
-                    e->call(now);
-                }
+    // `current` may move to a copy while observers run (prepareRarely), so it is read for each.
+    // The entries' end and `need` are read again after each call too: keeping fewer values in
+    // registers across the calls makes the loop's entry and exit cheaper than those loads.
+    static void callAll(const List& l, const unsigned& need, const T* const& current) {
+        for (auto e = l.entries.begin(); e != l.entries.end(); ++e) {
+            if ((e->flags & need) == need) {
+                e->call(*current);
             }
         }
     }
