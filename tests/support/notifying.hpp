@@ -3,6 +3,7 @@
 // What the notifying tests share: the property types they observe and observers that record
 // what they are told.
 
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -35,6 +36,18 @@ std::string text(const V& v) {
 template <class V>
 auto recorder(Log& log, std::string name) {
     return [&log, name = std::move(name)](const V& v) { log.push_back(name + "=" + text(v)); };
+}
+
+/// What an observer may do to the property it observes, whatever the property's type.
+struct ListOps {
+    std::function<void(property::Connection)> disconnect;
+    std::function<property::Connection(std::function<void(const int&)>)> connect;
+};
+
+template <class P>
+ListOps listOpsOf(P& p) {
+    return {[&p](property::Connection c) { p.disconnect(c); },
+            [&p](std::function<void(const int&)> f) { return p.onWrite(f); }};
 }
 
 }  // namespace test_support

@@ -1,0 +1,249 @@
+#pragma once
+
+// The scripted scenarios of the allocation-failure tests and the loop that makes each of their
+// allocations fail in turn. The replaced global operator new that counts allocations, and the
+// `injector` it reads, are defined once, in notifying_allocation_failure_test.cpp.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <new>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "property/connection.hpp"
+#include "property/notifying_gs.hpp"
+#include "property/property.hpp"
+
+namespace test_support {
+
+/// Counts allocations; when armed, the one whose index is `failAt` throws std::bad_alloc.
+struct Injector {
+    long failAt = -1;  // -1: disarmed
+    long seen = 0;
+    bool failed = false;
+};
+extern Injector injector;
+
+/// Whether operator new is replaced in this build (not under ThreadSanitizer, whose runtime
+/// defines it).
+#if defined(__SANITIZE_THREAD__)
+#define PROPERTY_TEST_REPLACES_NEW 0
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PROPERTY_TEST_REPLACES_NEW 0
+#endif
+#endif
+#ifndef PROPERTY_TEST_REPLACES_NEW
+#define PROPERTY_TEST_REPLACES_NEW 1
+#endif
+
+using property::Connection;
+using property::ScopedConnection;
+
+/// The n-th value written: every one differs from the one before. Strings are long enough that
+/// copying them allocates.
+template <class V>
+V valueOf(int n) {
+    if constexpr (std::is_same_v<V, std::string>) {
+        return std::string(40, static_cast<char>('a' + n % 26)) + std::to_string(n);
+    } else {
+        return n;
+    }
+}
+
+/// What the observers of one run did. Its vectors are reserved before a run, so that recording
+/// never allocates (a failure there would hide which connections succeeded).
+struct World {
+    World() {
+        handles.reserve(256);
+        calls.reserve(1024);
+        scoped.reserve(64);
+    }
+    std::vector<std::pair<int, Connection>> handles;  // each connection made, with its label
+    std::vector<int> calls;                           // the labels of the observers called
+    std::vector<std::optional<ScopedConnection>> scoped;
+    int labels = 0;
+    bool quiet = false;  // observers only record their call: the check after a run
+};
+
+/// Connects an observer of every write (or of changes) that records its label and, unless
+/// quiet, does `act` on its first call. Records the connection when it succeeded.
+template <class P, class Act>
+Connection observe(P& p, World& w, Act act, bool changesOnly = false) {
+    const int label = w.labels++;
+    auto observer = [&w, label, act, acted = false](const auto&) mutable {
+        w.calls.push_back(label);
+        if (!w.quiet && !acted) {
+            acted = true;
+            act();
+        }
+    };
+    const Connection c = changesOnly ? p.onChange(observer) : p.onWrite(observer);
+    w.handles.emplace_back(label, c);
+    return c;
+}
+
+template <class P>
+Connection observe(P& p, World& w) {
+    return observe(p, w, [] {});
+}
+
+/// After a run: a write must call exactly the connected observers, in connection order.
+template <class P>
+void expectListIntact(P& p, World& w, const char* name, long failAt) {
+    w.quiet = true;
+    w.calls.clear();
+    using V = std::decay_t<decltype(p.get())>;
+    p.set(valueOf<V>(1000 + static_cast<int>(failAt)));
+    std::vector<int> expected;
+    for (const auto& [label, c] : w.handles) {
+        if (p.connected(c)) {
+            expected.push_back(label);
+        }
+    }
+    EXPECT_EQ(w.calls, expected) << name << ", allocation " << failAt << " failed";
+}
+
+// Observers that disconnect themselves and others and connect new ones while being called.
+template <class P>
+void reentry(World& w, std::vector<P*>& checked) {
+    using V = std::decay_t<decltype(checked.front()->get())>;
+    auto* p = new P;
+    checked.push_back(p);
+    Connection b;
+    Connection c;
+    observe(*p, w, [&w, p, &b] {
+        p->disconnect(b);
+        observe(*p, w);
+    });
+    b = observe(*p, w);
+    c = observe(*p, w, [&w, p, &c] {
+        p->disconnect(c);
+        observe(*p, w, [&w, p] { observe(*p, w); });
+    });
+    observe(*p, w, [&w, p] {
+        for (int i = 0; i < 6; ++i) {
+            observe(*p, w);  // grows the list while observers run
+        }
+    });
+    p->set(valueOf<V>(1));
+    p->set(valueOf<V>(2));
+}
+
+// Observers that write the property while being called, and connect and disconnect meanwhile.
+template <class P>
+void nestedWrites(World& w, std::vector<P*>& checked) {
+    using V = std::decay_t<decltype(checked.front()->get())>;
+    auto* p = new P;
+    checked.push_back(p);
+    observe(*p, w);
+    Connection writer;
+    writer = observe(*p, w, [&w, p, &writer] {
+        p->set(valueOf<V>(10));
+        observe(*p, w);
+        p->set(valueOf<V>(11));
+        p->disconnect(writer);
+    });
+    observe(
+        *p, w, [] {}, true);
+    observe(*p, w, [p] { p->set(valueOf<V>(12)); });
+    p->set(valueOf<V>(1));
+    p->set(valueOf<V>(2));
+}
+
+// Scoped connections that end while observers run, and that end after being moved.
+template <class P>
+void scopedEnding(World& w, std::vector<P*>& checked) {
+    using V = std::decay_t<decltype(checked.front()->get())>;
+    auto* p = new P;
+    checked.push_back(p);
+    const auto keep = [&w](ScopedConnection s) {
+        w.handles.emplace_back(w.labels - 1, s.connection());
+        w.scoped.emplace_back(std::move(s));
+    };
+    const int first = static_cast<int>(w.scoped.size());
+    observe(*p, w, [&w, first] {
+        const auto second = static_cast<std::size_t>(first) + 1;
+        if (w.scoped.size() > second) {
+            w.scoped[second].reset();
+        }
+    });
+    w.labels++;
+    keep(p->scopedOnWrite([&w, label = w.labels - 1](const auto&) { w.calls.push_back(label); }));
+    w.labels++;
+    keep(p->scopedOnWrite([&w, label = w.labels - 1, p, first](const auto&) {
+        w.calls.push_back(label);
+        const auto own = static_cast<std::size_t>(first) + 1;
+        if (!w.quiet && w.scoped.size() > own && w.scoped[own]) {
+            // Moves its own scoped connection, which ends when `moved` goes.
+            ScopedConnection moved(std::move(*w.scoped[own]));
+            observe(*p, w);
+        }
+    }));
+    p->set(valueOf<V>(1));
+    p->set(valueOf<V>(2));
+}
+
+// Properties copied and moved, with observers on both sides.
+template <class P>
+void copiesAndMoves(World& w, std::vector<P*>& checked) {
+    using V = std::decay_t<decltype(checked.front()->get())>;
+    auto* p = new P(valueOf<V>(1));
+    checked.push_back(p);
+    observe(*p, w);
+    auto* q = new P(*p);
+    checked.push_back(q);
+    observe(*q, w, [&w, p] { observe(*p, w); });
+    *p = *q;
+    auto* r = new P(std::move(*q));
+    checked.push_back(r);
+    observe(*r, w);
+    *q = std::move(*r);
+    *r = *p;
+    *p = std::move(*q);
+}
+
+template <class P, class Scenario>
+void injectEverywhere(const char* name, Scenario scenario) {
+    for (long failAt = 0;; ++failAt) {
+        World w;
+        std::vector<P*> checked;
+        checked.reserve(8);
+        injector = Injector{failAt, 0, false};
+        try {
+            scenario(w, checked);
+        } catch (const std::bad_alloc&) {
+        }
+        const bool failed = injector.failed;
+        injector = Injector{};
+        for (P* p : checked) {
+            expectListIntact(*p, w, name, failAt);
+        }
+        w.scoped.clear();
+        for (P* p : checked) {
+            delete p;
+        }
+        if (!failed) {
+            break;  // the run made fewer allocations than failAt: every index has been tried
+        }
+    }
+}
+
+template <class P>
+void everyScenario() {
+    if constexpr (!PROPERTY_TEST_REPLACES_NEW) {
+        GTEST_SKIP() << "operator new cannot be replaced under ThreadSanitizer";
+    }
+    injectEverywhere<P>("reentry", [](World& w, std::vector<P*>& c) { reentry(w, c); });
+    injectEverywhere<P>("nested writes", [](World& w, std::vector<P*>& c) { nestedWrites(w, c); });
+    injectEverywhere<P>("scoped connections",
+                        [](World& w, std::vector<P*>& c) { scopedEnding(w, c); });
+    injectEverywhere<P>("copies and moves",
+                        [](World& w, std::vector<P*>& c) { copiesAndMoves(w, c); });
+}
+
+}  // namespace test_support
