@@ -319,9 +319,10 @@ private:
 
         /// Counts an observer with `flags` in (`by` 1) or out (-1).
         void count(unsigned flags, int by) noexcept {
-            live = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(live) + by);
+            const auto step = static_cast<std::size_t>(by);  // wraps for -1, as intended
+            live += step;
             if ((flags & (entryValues | entryEqualWrites)) == entryValues) {
-                changeOnly = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(changeOnly) + by);
+                changeOnly += step;
             }
             refresh();
         }
@@ -441,6 +442,8 @@ private:
                 if (FrameBase* running = frame(l)) {
                     it->flags = 0;
                     running->pending = true;
+                } else if (it + 1 == l.entries.end()) {
+                    l.entries.pop_back();  // the usual case: the last one connected
                 } else {
                     l.entries.erase(it);
                 }

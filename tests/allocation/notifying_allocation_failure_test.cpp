@@ -1,8 +1,9 @@
 // Running out of memory never corrupts a notifying property's observer list. Each scripted
 // scenario (tests/support/allocation_failure.hpp) runs once per allocation it makes, with the
-// allocation of that index failing: global operator new is replaced in this binary by one that
-// can be armed to throw std::bad_alloc at its n-th call. Whatever failed, the next write must call
-// exactly the observers that `connected` reports, in the order they were connected, and no other.
+// allocation of that index failing: global operator new is replaced in this binary,
+// property_allocation_tests, by one that can be armed to throw std::bad_alloc at its n-th call.
+// Whatever failed, the next write must call exactly the observers that `connected` reports, in the
+// order they were connected, and no other.
 
 #include <gtest/gtest.h>
 
