@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.20)
 # Runs PROGRAM (with arguments it must ignore) and checks that it exits with 0, writes nothing to
 # standard error and writes exactly the bytes of EXPECTED to standard output. When the output
 # differs, says which line differs first and shows a unified diff (the actual output is kept in
@@ -67,7 +68,9 @@ if(DIFF)
     execute_process(COMMAND ${DIFF} -u --label expected --label actual ${EXPECTED} ${actual_file}
         OUTPUT_VARIABLE diff_text)
 endif()
-message(FATAL_ERROR "output differs from ${EXPECTED} first at line ${line}:\n"
+# Plain messages are printed as they are; a fatal error's text would be reflowed.
+message("output differs from ${EXPECTED}, first at line ${line}:\n"
     "  expected: ${expected_line}\n"
     "  actual:   ${actual_line}\n"
-    "(whole output in ${actual_file})\n${diff_text}")
+    "(the whole output is in ${actual_file})\n${diff_text}")
+message(FATAL_ERROR "output differs from ${EXPECTED}, first at line ${line}")
