@@ -79,7 +79,7 @@ void PrintTo(const Route& route, std::ostream* os) {
 
 class ClassPropertyRouting : public ::testing::TestWithParam<Route> {};
 
-TEST_P(ClassPropertyRouting, WritesReachTheGetterSetterExactlyWhenTheyShould) {
+TEST_P(ClassPropertyRouting, CallsSetExactlyWhenItShould) {
     CountedString p;
     CountedString other;
     static_cast<std::string&>(other) = "other";

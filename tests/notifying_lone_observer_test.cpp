@@ -62,7 +62,7 @@ Log runLoneReentry(const LoneReentry& reentry) {
 
 class LoneObserverChangesThings : public ::testing::TestWithParam<LoneReentry> {};
 
-TEST_P(LoneObserverChangesThings, LaterWritesReachExactlyTheObserversLeft) {
+TEST_P(LoneObserverChangesThings, LaterWritesReachOnlyTheObserversLeft) {
     EXPECT_EQ(runLoneReentry<IntProp>(GetParam()), GetParam().expected);
     EXPECT_EQ(runLoneReentry<SharedIntProp>(GetParam()), GetParam().expected);
 }

@@ -61,7 +61,7 @@ Log runReentry(const Reentry& reentry) {
 
 class ObserverListChangedDuringNotification : public ::testing::TestWithParam<Reentry> {};
 
-TEST_P(ObserverListChangedDuringNotification, NeitherSkipsNorRepeatsAnyoneElse) {
+TEST_P(ObserverListChangedDuringNotification, SkipsAndRepeatsNoOneElse) {
     EXPECT_EQ(runReentry<IntProp>(GetParam()), GetParam().expected);
     EXPECT_EQ(runReentry<SharedIntProp>(GetParam()), GetParam().expected);
 }
