@@ -31,11 +31,18 @@ def fenced_blocks(text):
         i += 1
 
 
+def write_if_changed(path, text):
+    """Writes `text` to `path` unless it holds that already, so that configuring again rebuilds
+    only the programs that changed."""
+    if not path.exists() or path.read_text(encoding="utf-8") != text:
+        path.write_text(text, encoding="utf-8")
+    return path
+
+
 def main():
     out_dir = pathlib.Path(sys.argv[1])
     out_dir.mkdir(parents=True, exist_ok=True)
-    for stale in list(out_dir.glob("*.cpp")) + list(out_dir.glob("*.expected")):
-        stale.unlink()
+    written = set()
     for name in sys.argv[2:]:
         path = pathlib.Path(name)
         blocks = list(fenced_blocks(path.read_text(encoding="utf-8")))
@@ -43,10 +50,13 @@ def main():
             if language != "cpp" or not re.search(r"\bint main\s*\(", body):
                 continue
             stem = f"{path.stem.lower()}_{line}"
-            (out_dir / f"{stem}.cpp").write_text(body, encoding="utf-8")
+            written.add(write_if_changed(out_dir / f"{stem}.cpp", body))
             if index + 1 < len(blocks) and blocks[index + 1][0] == "text":
-                (out_dir / f"{stem}.expected").write_text(blocks[index + 1][2], encoding="utf-8")
+                written.add(write_if_changed(out_dir / f"{stem}.expected", blocks[index + 1][2]))
             print(stem)
+    for stale in list(out_dir.glob("*.cpp")) + list(out_dir.glob("*.expected")):
+        if stale not in written:
+            stale.unlink()
 
 
 if __name__ == "__main__":

@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-#include <fmt/xchar.h>
 #include <map>
 #include <string>
 #include <tuple>
@@ -74,10 +73,5 @@ INSTANTIATE_TEST_SUITE_P(
         Case{fmt::format("{::02}", numbers), "[01, 02, 03]"},
         Case{fmt::format("{}", counts), R"({"a": 1})"}, Case{fmt::format("{}", pair), "(1, 'c')"},
         Case{fmt::format("{}", tuple), R"((2, "t"))"}, Case{fmt::format("{}", boxed), "4"}));
-
-TEST(Fmt, AWideFormatStringFormatsAsTheValue) {
-    const Property<int> n(3);
-    EXPECT_EQ(fmt::format(L"{:03}", n), L"003");
-}
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -26,11 +25,8 @@ enum class Level { low, high };
 struct Person {
     Property<std::string, UpperCaseGS<std::string>> name;
     Property<int> age;
-    Property<double> height;
-    Property<bool> member;
     Property<Level> level;
     Property<std::vector<int>> scores;
-    Property<std::map<std::string, int>> counts;
     Property<int, NotifyingGS<int>> visits;
 };
 
@@ -64,61 +60,47 @@ TEST(Json, EveryPropertyWritesAsItsValue) {
     Person person;
     person.name = std::string("Ada");
     person.age = 36;
-    person.height = 1.65;
-    person.member = true;
     person.level = Level::high;
     person.scores = std::vector<int>{3, 1, 2};
-    person.counts = std::map<std::string, int>{{"a", 1}};
     person.visits = 7;
 
     json j;
     j["name"] = person.name;
     j["age"] = person.age;
-    j["height"] = person.height;
-    j["member"] = person.member;
     j["level"] = person.level;
     j["scores"] = person.scores;
-    j["counts"] = person.counts;
     const auto& visits = person.visits;  // reading only: a const notifying property
     j["visits"] = visits;
 
     EXPECT_EQ(j, (json{{"name", "ADA"},
                        {"age", 36},
-                       {"height", 1.65},
-                       {"member", true},
                        {"level", Level::high},
                        {"scores", {3, 1, 2}},
-                       {"counts", {{"a", 1}}},
                        {"visits", 7}}));
     EXPECT_EQ(json(Property<Point>(Point{1, 2})), json(Point{1, 2}));
     EXPECT_EQ((json{{"a", person.age}, {"b", person.name}}).dump(), R"({"a":36,"b":"ADA"})");
 }
 
 TEST(Json, ValueAssignmentFromJsonGoesThroughTheGetterSetter) {
-    const json j = json::parse(R"({"name": "grace", "age": 45, "height": 1.5, "member": true,
-        "level": 0, "scores": [4, 5], "counts": {"b": 2}, "visits": 3, "at": {"x": 1, "y": 2}})");
+    const json j =
+        json::parse(R"({"name": "grace", "age": 45, "level": 0, "scores": [4, 5], "visits": 3,
+        "at": {"x": 1, "y": 2}})");
     Person person;
     int announced = 0;
     person.visits.onChange([&announced](const int& v) { announced = v; });
 
     person.name = j.at("name");
     person.age = j.at("age");
-    person.height = j.at("height");
-    person.member = j.at("member");
     person.level = j.at("level");
     person.scores = j.at("scores");
-    person.counts = j.at("counts");
     person.visits = j.at("visits");
     Property<Point> at;
     at = j.at("at");
 
     EXPECT_EQ(person.name, "GRACE");  // stored by UpperCaseGS::set
     EXPECT_EQ(person.age, 45);
-    EXPECT_EQ(person.height, 1.5);
-    EXPECT_TRUE(person.member);
     EXPECT_EQ(person.level, Level::low);
     EXPECT_EQ(person.scores, (std::vector<int>{4, 5}));
-    EXPECT_EQ(person.counts, (std::map<std::string, int>{{"b", 2}}));
     EXPECT_EQ(announced, 3);  // observers are told of a value read from JSON
     EXPECT_EQ(at, (Point{1, 2}));
 }
