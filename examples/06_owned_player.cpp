@@ -1,10 +1,12 @@
 // A class whose public properties everyone can read and watch but only the class itself can
-// write, one of them validated: a media player's volume stays within 0 to 100, and its track
-// title is never blank.
+// write, one of them validated: a media player's volume stays within 0 to 100, its track title is
+// never blank, and its queue of tracks, edited in place, holds at most three.
 
+#include <cstddef>
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "property/notifying_gs.hpp"
 #include "property/owned.hpp"
@@ -19,6 +21,10 @@ using property::ValidatingGS;
 
 struct Percentage {
     bool operator()(int v) const { return v >= 0 && v <= 100; }
+};
+
+struct AtMostThree {
+    bool operator()(const std::vector<std::string>& q) const { return q.size() <= 3; }
 };
 
 struct NotBlank {
@@ -40,13 +46,25 @@ using VolumeGS = ValidatingGS<int, Percentage, OnInvalid::reject, NotifyingGS<in
 using TitleGS = TransformGS<
     std::string, Trim,
     ValidatingGS<std::string, NotBlank, OnInvalid::throwError, NotifyingGS<std::string>>>;
+// Checked, then announced: an edit that would make the queue too long keeps the old queue.
+using Queue = std::vector<std::string>;
+using QueueGS = ValidatingGS<Queue, AtMostThree, OnInvalid::reject, NotifyingGS<Queue>>;
 
 class Player {
 public:
     Owned<Player, int, VolumeGS> volume{50};
     Owned<Player, std::string, TitleGS> title{std::string("(nothing)")};
+    Owned<Player, Queue, QueueGS> queue;
     // Plain, but still written only by the player.
     Owned<Player, int> played;
+
+    /// Adds `track` to the queue in place, one announced write; returns false, changing nothing,
+    /// when the queue is full.
+    bool enqueue(const std::string& track) {
+        const std::size_t before = queue.size();
+        queue.modify([&track](Queue& q) { q.push_back(track); });
+        return queue.size() != before;
+    }
 
     /// Turns the volume up or down by `step`; returns false, changing nothing, past either end.
     bool turn(int step) { return volume.trySet(volume + step); }
@@ -67,6 +85,10 @@ int main() {
     // player.volume = 100;
     // player.title.set("mine");
     // player.played = Player().played;
+    // player.queue.modify([](Queue& q) { q.clear(); });
+    player.queue.onWrite([](const Queue& q) {
+        std::cout << "  [display] " << q.size() << " queued, last \"" << q.back() << "\"\n";
+    });
 
     for (const int step : {30, 30, -60, -90}) {
         std::cout << "turn " << step << '\n';
@@ -83,4 +105,12 @@ int main() {
         }
     }
     std::cout << player.played << " tracks played; title \"" << player.title << "\"\n";
+
+    for (const char* const track :
+         {"Freddie Freeloader", "All Blues", "Flamenco Sketches", "Nardis"}) {
+        std::cout << "queue \"" << track << "\"\n";
+        if (!player.enqueue(track)) {
+            std::cout << "  refused, " << player.queue.size() << " queued\n";
+        }
+    }
 }

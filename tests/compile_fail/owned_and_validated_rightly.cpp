@@ -41,6 +41,8 @@ public:
         ++balance;
         name += "z";
         name = std::string("x");
+        name.modify([](std::string& s) { s += "w"; });
+        checked.modify([](int& v) { ++v; });
         shared = 3;
         checked = 4;
         static_cast<void>(checked.trySet(5));

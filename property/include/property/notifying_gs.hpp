@@ -301,4 +301,17 @@ struct Update<T, NotifyingGS<T, Base>> {
 };
 }  // namespace detail
 
+// In-place edits of a notifying property: `Base`'s, made inside one announced write, so the edited
+// value is announced once. While a change-only observer is connected, the value before the edit
+// is copied first to tell whether it changed.
+namespace detail {
+template <class T, class Base>
+struct Modify<T, NotifyingGS<T, Base>> {
+    template <class Fn>
+    PROPERTY_DETAIL_ALWAYS_INLINE static void modify(NotifyingGS<T, Base>& gs, Fn& fn) {
+        Notifier<T, Base>::write(gs, [&] { Modify<T, Base>::modify(gs, fn); });
+    }
+};
+}  // namespace detail
+
 }  // namespace property

@@ -10,7 +10,7 @@
 ///     };
 ///     account.balance = 5;  // error: 'operator=' is a private member of Owned<Account, int>
 ///
-/// The property's own writes (`set`, `trySet` where the getter-setter validates, value
+/// The property's own writes (`set`, `trySet` where the getter-setter validates, `modify`, value
 /// assignment, copy and move assignment, and so `std::swap`, compound assignment and increments)
 /// compile only in the owner's member functions, the classes nested in it and the lambdas
 /// written there; `from_json`, which any code may call, is refused. Reads, and everything else
@@ -121,6 +121,13 @@ private:
     constexpr void set(T&& v)  // only Owner writes an Owned<Owner, T>
         noexcept(detail::nothrow_set<GS, T&&>::value) {
         Property<T, GS>::set(std::move(v));
+    }
+
+    /// `Property<T, GS>::modify`: an in-place edit through the getter-setter.
+    template <class Fn>
+    constexpr void modify(Fn&& fn)  // only Owner writes an Owned<Owner, T>
+        noexcept(noexcept(std::declval<Property<T, GS>&>().modify(std::forward<Fn>(fn)))) {
+        Property<T, GS>::modify(std::forward<Fn>(fn));
     }
 
     /// `GS::trySet`, where the getter-setter validates.

@@ -75,6 +75,17 @@ struct Assign<T, DefaultGS<T>> {
         return result;
     }
 };
+
+/// `modify(fn)` edits the stored value in place: nothing needs the old value, so no copy is made.
+/// A `fn` that throws leaves what it left (`push_back` and `append` leave the value as it was).
+template <class T>
+struct Modify<T, DefaultGS<T>> {
+    template <class Fn>
+    PROPERTY_DETAIL_ALWAYS_INLINE static constexpr void modify(DefaultGS<T>& gs, Fn& fn) noexcept(
+        std::is_nothrow_invocable_v<Fn&, T&>) {
+        fn(static_cast<T&>(gs));
+    }
+};
 }  // namespace detail
 
 /// The default getter-setter for an arithmetic or enumeration type `T`: holds the value as its
@@ -122,8 +133,9 @@ using default_gs_t = std::conditional_t<detail::is_primitive_v<T>, PrimitiveGS<T
 /// inherited operations of `T` or a `T&` bound to the property.
 template <class T, class GS = default_gs_t<T>>
 class Property : public detail::checked_gs_t<T, GS> {
-    // Property adds no member names of its own beyond constructors, assignment and conversion,
-    // so every public name of T stays visible through it.
+    // Property adds no member names of its own beyond constructors, assignment, conversion and
+    // `modify`, so every other public name of T stays visible through it (a member of T named
+    // `modify` is hidden, and reached with `property::value(p).modify`).
     using AssignResult = detail::assign_result_t<T, Property>;
 
 public:
@@ -199,6 +211,24 @@ public:
     template <class U, std::enable_if_t<detail::assigns_other_v<U, T, Property>, int> = 0>
     PROPERTY_DETAIL_ALWAYS_INLINE constexpr AssignResult operator=(U&& u) {
         return detail::assign<T, GS>(*this, detail::value_assigned<T>(std::forward<U>(u)));
+    }
+
+    /// Hands `fn` the value to change in place (`p.modify([](std::string& s) { s += "!"; })`),
+    /// then runs the getter-setter once on the result, as one write: it is transformed,
+    /// validated and announced as a value given to `set` would be. If `fn` throws or the
+    /// validation refuses the result, the property keeps its old value; except over `DefaultGS`
+    /// and `UpperCaseGS` (and a `NotifyingGS` directly over either), which need no old value:
+    /// there `fn` edits the stored value itself, with no copy, and a `fn` that throws leaves
+    /// what it left (the old value, for `push_back` and `append`, which are strong on their
+    /// own). For a primitive type, `fn` edits a copy that is then written (over an atomic
+    /// getter-setter in one atomic step, which may call `fn` more than once).
+    template <class Fn>
+    PROPERTY_DETAIL_ALWAYS_INLINE constexpr void modify(Fn&& fn) noexcept(
+        detail::nothrow_edit<T, GS, Fn>::value) {
+        static_assert(std::is_invocable_v<Fn&, T&>,
+                      "Property<T>::modify(fn): fn must be callable with a T& (the value to change "
+                      "in place), as in p.modify([](T& v) { ... })");
+        detail::edit<T, GS>(*this, fn);
     }
 
     /// Primitive types: returns a copy of the value; there is no conversion to `T&`.

@@ -95,6 +95,32 @@ struct Assign<T, UpperCaseGS<T>> {
         return result;
     }
 };
+
+/// `modify(fn)` edits the stored text in place and upper-cases it there: no copy is made. A `fn`
+/// that throws leaves what it left (the old text, for `append`), upper-cased too, so the text
+/// stored is in capitals whatever happens.
+template <class T>
+struct Modify<T, UpperCaseGS<T>> {
+    /// Upper-cases the text it is given when it ends, whether `fn` returned or threw.
+    struct Capitalise {
+        explicit Capitalise(T& t) noexcept : text(t) {}
+        Capitalise(const Capitalise&) = delete;
+        Capitalise(Capitalise&&) = delete;
+        Capitalise& operator=(const Capitalise&) = delete;
+        Capitalise& operator=(Capitalise&&) = delete;
+        ~Capitalise() { asciiUpperInPlace(text.data(), text.size()); }
+
+    private:
+        T& text;
+    };
+
+    template <class Fn>
+    static void modify(UpperCaseGS<T>& gs, Fn& fn) noexcept(std::is_nothrow_invocable_v<Fn&, T&>) {
+        T& stored = gs;
+        const Capitalise capitalise(stored);
+        fn(stored);
+    }
+};
 }  // namespace detail
 
 }  // namespace property

@@ -229,6 +229,24 @@ struct Update {
 template <class T, class GS>
 inline constexpr bool nothrow_modify_v = nothrow_get<GS>::value&& nothrow_set<GS, T>::value;
 
+/// A class-type property's `modify(fn)`: hands `fn` the value to change, then stores the result
+/// through the getter-setter, as one write. This primary template, for getter-setters that do not
+/// specialise it (those of users, `TransformGS`, `ValidatingGS`), edits a copy made with `get` and
+/// stores it with `set(T&&)`, so the getter-setter sees the edited value as it sees any other: a
+/// `fn` that throws, or a `set` that refuses the value, leaves the stored value as it was (as far
+/// as `set` itself gives that guarantee). A getter-setter that needs no old value specialises it to
+/// edit the stored value in place; there the value after a `fn` that throws is what `fn` left.
+template <class T, class GS>
+struct Modify {
+    template <class Fn>
+    static constexpr void modify(GS& gs, Fn& fn) noexcept(
+        nothrow_get<GS>::value&& std::is_nothrow_invocable_v<Fn&, T&>&& nothrow_set<GS, T>::value) {
+        T v = gs.get();
+        fn(v);
+        gs.set(std::move(v));
+    }
+};
+
 /// Replaces a primitive property's value `v` with `change(v)` through its getter-setter, as one
 /// read and one write (one atomic step where the getter-setter offers it). Returns the value it
 /// replaced.
@@ -242,6 +260,29 @@ constexpr T modify(GS& gs, Change change) {
         return before;
     }
 }
+
+/// A property's `modify(fn)`: through `Modify` for a class type; for a primitive one, one read
+/// and one write through the getter-setter with `fn` editing a copy (one atomic step where the
+/// getter-setter offers it, which may call `fn` more than once).
+template <class T, class GS, class Fn>
+PROPERTY_DETAIL_ALWAYS_INLINE constexpr void edit(GS& gs, Fn& fn) {
+    if constexpr (std::is_class_v<T>) {
+        Modify<T, GS>::modify(gs, fn);
+    } else {
+        modify<T>(gs, [&fn](T v) {
+            fn(v);
+            return v;
+        });
+    }
+}
+
+/// True when a property's `modify(fn)` cannot throw.
+template <class T, class GS, class Fn, bool = std::is_class_v<T>>
+struct nothrow_edit : std::bool_constant<noexcept(
+                          Modify<T, GS>::modify(std::declval<GS&>(), std::declval<Fn&>()))> {};
+template <class T, class GS, class Fn>
+struct nothrow_edit<T, GS, Fn, false>
+    : std::bool_constant<nothrow_modify_v<T, GS> && std::is_nothrow_invocable_v<Fn&, T&>> {};
 
 /// Whether a property `Prop` of `T` takes `U` in its converting assignment: `U` is a class type
 /// other than `T`, `Prop` and the classes derived from `T` (those bind to `const T&`), and
