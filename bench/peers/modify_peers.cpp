@@ -57,15 +57,18 @@ struct Accepts {
     bool operator()(const typename E::Value& v) const noexcept { return !v.empty(); }
 };
 
-/// Runs `step(value)` once per iteration, with the value's address escaped and memory clobbered
-/// after each step, as a member of an object shared with other code is written.
-template <class Object, class Step>
-void run(benchmark::State& state, Object& object, Step step) {
+/// Runs `edit(object)` and then `restore(object)` once per iteration, with the object's address
+/// escaped and memory clobbered after each, as a member of an object shared with other code is
+/// written (and so that the compiler cannot cancel an edit against its undoing).
+template <class Object, class Edit, class Restore>
+void run(benchmark::State& state, Object& object, Edit edit, Restore restore) {
     Object* escaped = &object;
     benchmark::DoNotOptimize(escaped);
     BENCH_NO_UNROLL
     for (auto _ : state) {
-        step(object);
+        edit(object);
+        benchmark::ClobberMemory();
+        restore(object);
         benchmark::ClobberMemory();
     }
 }
@@ -74,20 +77,20 @@ template <class E>
 void rawEdit(benchmark::State& state) {
     E e;
     typename E::Value v = E::start();
-    run(state, v, [&e](typename E::Value& value) {
-        e.edit(value);
-        E::restore(value);
-    });
+    run(
+        state, v, [&e](typename E::Value& value) { e.edit(value); }, &E::restore);
 }
 
 template <class E, class GS>
 void propertyEdit(benchmark::State& state) {
     E e;
     Property<typename E::Value, GS> p(E::start());
-    run(state, p, [&e](Property<typename E::Value, GS>& q) {
-        q.modify([&e](typename E::Value& value) { e.edit(value); });
-        E::restore(property::value(q));
-    });
+    run(
+        state, p,
+        [&e](Property<typename E::Value, GS>& q) {
+            q.modify([&e](typename E::Value& value) { e.edit(value); });
+        },
+        [](Property<typename E::Value, GS>& q) { E::restore(property::value(q)); });
 }
 
 template <class E>
@@ -97,11 +100,13 @@ void rawEditOneCall(benchmark::State& state) {
         typename E::Value value = E::start();
         std::function<void(const typename E::Value&)> call = &bench::observe<typename E::Value>;
     } raw;
-    run(state, raw, [&e](Raw& r) {
-        e.edit(r.value);
-        r.call(r.value);
-        E::restore(r.value);
-    });
+    run(
+        state, raw,
+        [&e](Raw& r) {
+            e.edit(r.value);
+            r.call(r.value);
+        },
+        [](Raw& r) { E::restore(r.value); });
 }
 
 template <class E, int Observers>
@@ -112,10 +117,10 @@ void notifyingEdit(benchmark::State& state) {
     for (int i = 0; i < Observers; ++i) {
         p.onWrite(&bench::observe<typename E::Value>);
     }
-    run(state, p, [&e](Notifying& q) {
-        q.modify([&e](typename E::Value& value) { e.edit(value); });
-        E::restore(property::value(q));
-    });
+    run(
+        state, p,
+        [&e](Notifying& q) { q.modify([&e](typename E::Value& value) { e.edit(value); }); },
+        [](Notifying& q) { E::restore(property::value(q)); });
 }
 
 template <class E>
