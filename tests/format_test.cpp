@@ -1,5 +1,5 @@
 // std::format, where the standard library offers it: a property formats exactly as its value,
-// format specification included.
+// format specifier included.
 
 #include <gtest/gtest.h>
 

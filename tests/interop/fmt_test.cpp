@@ -1,5 +1,5 @@
 // {fmt}, from its Debian package, through property/fmt.hpp: a property formats exactly as its
-// value, format specification included, ranges and tuples through fmt/ranges.h.
+// value, format specifier included, ranges and tuples through fmt/ranges.h.
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 /// \file
-/// Formatting with {fmt}: a property formats exactly as its value does, format specification
+/// Formatting with {fmt}: a property formats exactly as its value does, format specifier
 /// included. Opt-in: the rest of the library never includes {fmt}; include this header (it brings
 /// in <fmt/format.h> and <fmt/ranges.h>) where properties are formatted.
 ///
@@ -22,7 +22,7 @@ template <class T, class GS, class Char>
 struct fmt::formatter<property::Property<T, GS>, Char,
                       std::enable_if_t<fmt::is_formattable<T, Char>::value>>
     : fmt::formatter<T, Char> {
-    /// Writes the value as `formatter<T>` does, with the parsed specification.
+    /// Writes the value as `formatter<T>` does, with the parsed specifier.
     template <class Context>
     auto format(const property::Property<T, GS>& p, Context& ctx) const -> decltype(ctx.out()) {
         return fmt::formatter<T, Char>::format(property::detail::shown_value(p), ctx);
