@@ -9,17 +9,9 @@
 #include <compare>
 #endif
 
+#include "property/notifying_gs.hpp"
+#include "property/owned.hpp"
 #include "property/property.hpp"
-
-// libstdc++ 12 in C++20 cannot order any class derived from std::optional, a property of one
-// included: the constraints of its operator<=>(const optional<T>&, const U&) depend on
-// themselves for such a U (LWG 3566). There, property::value(p) gives the optional itself.
-#if defined(__GLIBCXX__) && defined(_GLIBCXX_RELEASE) && _GLIBCXX_RELEASE <= 12 && \
-    __cplusplus > 201703L
-#define PROPERTY_TEST_OPTIONAL_DERIVED_ORDERS 0
-#else
-#define PROPERTY_TEST_OPTIONAL_DERIVED_ORDERS 1
-#endif
 
 namespace {
 
@@ -32,24 +24,34 @@ std::vector<bool> order(const A& a, const B& b) {
     return {a<b, a <= b, a> b, a >= b};
 }
 
-TEST(OptionalOrdering, APropertyOfAnOptionalOrdersAsTheOptional) {
+struct Holder;
+
+// A property of an optional, whatever its getter-setter or its owner, orders as the optional.
+template <class P>
+class OptionalOrdering : public ::testing::Test {};
+
+using OrderedProperties =
+    ::testing::Types<Property<Maybe>, Property<Maybe, property::NotifyingGS<Maybe>>,
+                     property::Owned<Holder, Maybe>>;
+TYPED_TEST_SUITE(OptionalOrdering, OrderedProperties, );
+
+TYPED_TEST(OptionalOrdering, APropertyOfAnOptionalOrdersAsTheOptional) {
     const std::vector<Maybe> values = {Maybe(), Maybe(1), Maybe(2)};
     for (const Maybe& left : values) {
         for (const Maybe& right : values) {
-            const Property<Maybe> a(left);
-            const Property<Maybe> b(right);
+            const TypeParam a(left);
+            const TypeParam b(right);
+            const Property<Maybe> plain(right);
             const auto expected = order(left, right);
-#if PROPERTY_TEST_OPTIONAL_DERIVED_ORDERS
             EXPECT_EQ(order(a, b), expected);
             EXPECT_EQ(order(a, right), expected);
             EXPECT_EQ(order(left, b), expected);
-#endif
+            EXPECT_EQ(order(a, plain), expected);
             EXPECT_EQ(order(property::value(a), property::value(b)), expected);
-            EXPECT_EQ(order(property::value(a), right), expected);
-#if PROPERTY_TEST_OPTIONAL_DERIVED_ORDERS && defined(__cpp_lib_three_way_comparison) && \
-    __cpp_lib_three_way_comparison >= 201907L
+#if defined(__cpp_lib_three_way_comparison) && __cpp_lib_three_way_comparison >= 201907L
             EXPECT_EQ(a <=> b, left <=> right);
             EXPECT_EQ(a <=> right, left <=> right);
+            EXPECT_EQ(left <=> b, left <=> right);
 #endif
         }
     }

@@ -62,6 +62,32 @@ public:
     Owned(Owned&&) = default;  // NOLINT(performance-noexcept-move-constructor): as GS's
     ~Owned() = default;
 
+    // Comparisons with a value, as Property<T, GS>'s. Redeclared for Owned so that they are exact
+    // matches, and so better than a value type's own operator templates that take any operand
+    // (std::optional's would otherwise take an Owned as the value to compare with).
+    // clang-format off
+    // NOLINTBEGIN(bugprone-macro-parentheses): `op` is an operator token, not an expression.
+#define PROPERTY_DETAIL_OWNED_COMPARISONS(op, Op)                                                \
+    friend constexpr bool operator op(                                                           \
+        const Owned& a, const detail::compared_t<detail::Op, T, T, 1>& b)                        \
+        noexcept(std::is_nothrow_invocable_v<detail::Op, const T&, const T&>) {                  \
+        return static_cast<const T&>(a) op b;                                                    \
+    }                                                                                            \
+    friend constexpr bool operator op(                                                           \
+        const detail::compared_t<detail::Op, T, T, 1>& a, const Owned& b)                        \
+        noexcept(std::is_nothrow_invocable_v<detail::Op, const T&, const T&>) {                  \
+        return a op static_cast<const T&>(b);                                                    \
+    }
+    PROPERTY_DETAIL_OWNED_COMPARISONS(==, Equal)
+    PROPERTY_DETAIL_OWNED_COMPARISONS(!=, NotEqual)
+    PROPERTY_DETAIL_OWNED_COMPARISONS(<, Less)
+    PROPERTY_DETAIL_OWNED_COMPARISONS(<=, LessEqual)
+    PROPERTY_DETAIL_OWNED_COMPARISONS(>, Greater)
+    PROPERTY_DETAIL_OWNED_COMPARISONS(>=, GreaterEqual)
+#undef PROPERTY_DETAIL_OWNED_COMPARISONS
+    // NOLINTEND(bugprone-macro-parentheses)
+    // clang-format on
+
 private:
     friend Owner;
 

@@ -250,9 +250,9 @@ public:
     // `T`'s operator templates would otherwise see the property as an unrelated type (with
     // std::optional, as the wrong operand). In the templates the property (or a class derived
     // from it, such as `Owned`) is deduced, never converted to, so `T`'s own values cannot pose
-    // as properties through the constructor from `T`; where both operands are such classes, the
-    // first template alone applies. Primitive properties compare through their
-    // conversion with the built-in operators.
+    // as properties through the constructor from `T`; where both operands are such classes (two
+    // `Owned`, say), the first template alone applies, and compares value against value. Primitive
+    // properties compare through their conversion with the built-in operators.
     // clang-format off
     // NOLINTBEGIN(bugprone-macro-parentheses): `op` is an operator token, not an expression.
 #define PROPERTY_DETAIL_COMPARISONS(op, Op)                                                       \
@@ -273,9 +273,10 @@ public:
     }                                                                                            \
     template <class P, class U, std::enable_if_t<std::is_base_of_v<Property, P>, int> = 0>       \
     friend constexpr auto operator op(const P& a, const U& b)                                    \
-        noexcept(noexcept(std::declval<detail::stored_ref_t<T, U>>() op b))                      \
-        -> decltype(std::declval<detail::stored_ref_t<T, U>>() op b) {                           \
-        return static_cast<const T&>(a) op b;                                                    \
+        noexcept(noexcept(std::declval<detail::stored_ref_t<T, U>>() op                          \
+                          detail::compared_as<T>(b)))                                            \
+        -> decltype(std::declval<detail::stored_ref_t<T, U>>() op detail::compared_as<T>(b)) {   \
+        return static_cast<const T&>(a) op detail::compared_as<T>(b);                            \
     }                                                                                            \
     template <class U, class P,                                                                  \
               std::enable_if_t<std::is_base_of_v<Property, P> &&                                 \
@@ -522,3 +523,5 @@ struct tuple_size<property::Property<property::detail::with_tuple_size_t<T>, GS>
 template <size_t I, class T, class GS>
 struct tuple_element<I, property::Property<T, GS>> : tuple_element<I, T> {};
 }  // namespace std
+
+#include "property/detail/optional_order.hpp"

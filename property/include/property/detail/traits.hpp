@@ -403,6 +403,13 @@ using compared_t = std::conditional_t<is_comparable_v<Op, T>, Operand, Unreachab
 template <class T, class U>
 inline constexpr bool is_stored_as_v = std::is_class_v<T>&& std::is_base_of_v<T, U>;
 
+/// `u` as it takes part in a comparison with a `T`: as the `T` it is when it is a property of
+/// `T` (or otherwise derived from `T`), as itself otherwise.
+template <class T, class U>
+constexpr const std::conditional_t<is_stored_as_v<T, U>, T, U>& compared_as(const U& u) noexcept {
+    return u;
+}
+
 /// `const T&` for a class type `T`; depends on `U` so that it is checked only on use.
 template <class T, class U>
 using stored_ref_t = std::enable_if_t<std::is_class_v<T> && !always_false_v<U>, const T&>;
