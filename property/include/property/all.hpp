@@ -14,6 +14,7 @@
 #include "property/notifying_gs.hpp"
 #include "property/owned.hpp"
 #include "property/property.hpp"
+#include "property/scoped_mute.hpp"
 #include "property/thread_safe_gs.hpp"
 #include "property/transform_gs.hpp"
 #include "property/upper_case_gs.hpp"

@@ -72,6 +72,11 @@ class NotifyingGS;
 namespace detail {
 template <class T, class Base>
 struct Notifier;
+
+/// Whether `F` observes a `T`: callable with the new value, or with the value before and it.
+template <class F, class T>
+inline constexpr bool observes_v =
+    std::is_invocable_v<F&, const T&> || std::is_invocable_v<F&, const T&, const T&>;
 }  // namespace detail
 
 /// A getter-setter that calls observers after each write through `set` (and so through a
@@ -158,22 +163,29 @@ public:
     /// `std::function`), to be called after every later write, equal or not, after every
     /// observer connected before it. Returns the handle that `disconnect` takes. Amortised
     /// O(1); may throw `std::bad_alloc`, and then connects nothing.
+    ///
+    /// An observer taking (`const T& before`, `const T& now`) is also told the value before the
+    /// write: the value stored just before it, or for a write made by an observer (which waits
+    /// for its turn), the value announced before it. While such an observer is connected, each
+    /// write copies the value before storing it; other properties pay nothing for it.
     template <class F>
     Connection onWrite(F&& observer) {
-        static_assert(std::is_invocable_v<F&, const T&>,
-                      "NotifyingGS::onWrite: the observer must be callable with a const T&");
+        static_assert(detail::observes_v<F, T>,
+                      "NotifyingGS::onWrite: the observer must be callable with a const T& (the "
+                      "new value) or with two (the value before the write and the new value)");
         return Machinery::connect(*this, std::forward<F>(observer), detail::observeWrites);
     }
 
     /// As `onWrite`, but `observer` is called only after a write that left the value unequal
-    /// (by `T`'s `==`) to what it was before.
+    /// (by `T`'s `==`) to what it was before; one taking (`before`, `now`) is told both.
     template <class F>
     Connection onChange(F&& observer) {
         static_assert(detail::is_equality_comparable<T>::value,
                       "NotifyingGS::onChange compares the old and new values with ==, which T "
                       "lacks; give T an operator== or observe every write with onWrite");
-        static_assert(std::is_invocable_v<F&, const T&>,
-                      "NotifyingGS::onChange: the observer must be callable with a const T&");
+        static_assert(detail::observes_v<F, T>,
+                      "NotifyingGS::onChange: the observer must be callable with a const T& (the "
+                      "new value) or with two (the value before the write and the new value)");
         return Machinery::connect(*this, std::forward<F>(observer), detail::observeChanges);
     }
 
@@ -251,10 +263,16 @@ struct Notifier {
     static Connection connect(GS& gs, F&& observer, unsigned flags) {
         if constexpr (std::is_invocable_v<F&, const T&>) {
             return gs.notifyingObservers.connect(std::forward<F>(observer), flags);
+        } else if constexpr (std::is_invocable_v<F&, const T&, const T&>) {
+            return gs.notifyingObservers.connectWithBefore(std::forward<F>(observer), flags);
         } else {
             return {};
         }
     }
+
+    /// A mute of `gs`'s observers (ScopedMute), and its end.
+    static void mute(GS& gs) { gs.notifyingObservers.mute(); }
+    static void unmute(void* gs) noexcept { static_cast<GS*>(gs)->notifyingObservers.unmute(); }
 };
 
 template <class T>

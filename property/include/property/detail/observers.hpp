@@ -34,6 +34,16 @@
 //   announcements until the last release, then announce them in order; announceStale tells the
 //   stale observers that the value is about to be recomputed, before the write that announces
 //   it. A list that uses neither pays nothing for them.
+// - Internal observers and muting: an observer the library connects for its own use (a computed
+//   property's observer of its sources) carries entryInternal. While a mute lives (mute/unmute),
+//   a write is stored and announced to those alone, so that computed properties follow it; the
+//   others never hear of it, even once the mute has ended. Whether a write is muted is decided
+//   when it is made, so a write made before the mute is announced as usual.
+// - Old and new values: an observer connected with entryBefore is called with the value before
+//   the write too (connectWithBefore). While one is connected, writes take the rare path and copy
+//   the value before storing it (writeRarely); a write that waits for its turn is told the value
+//   announced before it (drain), the first of held writes the value before the first of them
+//   (prepareRarely). Other lists pay nothing for it.
 
 #include <algorithm>
 #include <cstddef>
@@ -65,6 +75,10 @@ inline constexpr unsigned entryValues = 2;       // called with announced values
 inline constexpr unsigned entryEqualWrites = 4;  // ...also those of writes that changed nothing
 inline constexpr unsigned entryStale = 8;        // told that the value is stale
 inline constexpr unsigned entryNever = 16;       // no entry has it: a value for no one
+/// Connected by the library for its own use (a computed property's observer of its sources): a
+/// mute does not block it. Add it to the flags of such an observer.
+inline constexpr unsigned entryInternal = 32;
+inline constexpr unsigned entryBefore = 64;  // called with the value before the write too
 
 /// The flags of an observer of every write, of changes only, and of staleness.
 inline constexpr unsigned observeWrites = entryLive | entryValues | entryEqualWrites;
@@ -94,7 +108,8 @@ struct Backlog {
     std::optional<T> held;  // the value being announced, once it is no longer the stored one
     std::vector<std::pair<T, unsigned>> waiting;  // each value, and what it needs of an entry
     std::size_t next = 0;
-    bool placed = false;  // the last of `waiting` is a write's copy made before its store
+    bool placed = false;      // the last of `waiting` is a write's copy made before its store
+    std::optional<T> before;  // for entryBefore observers: the value before the first waiting one
 };
 
 /// One announcement in progress, on the stack of the thread making it.
@@ -112,6 +127,7 @@ struct Frame : FrameBase {
     const T* current;     // the value being announced
     unsigned need;        // what it needs of an entry
     Backlog<T>* backlog;  // owned; made when an observer first writes
+    const T* before;      // the value before it; set only where an entryBefore observer may run
 };
 
 template <class T, bool PerThread>
@@ -156,6 +172,12 @@ public:
         return ConnectionAccess::make(id);
     }
 
+    /// Connects `f`, callable with (`const T&` before, `const T&` now), as `connect` does.
+    template <class F>
+    Connection connectWithBefore(F&& f, unsigned flags) {
+        return connect(WithBefore<std::decay_t<F>>{std::forward<F>(f), this}, flags | entryBefore);
+    }
+
     /// Ends connection `c`, if it is one of this list's and live.
     void disconnect(Connection c) noexcept {
         if (list != nullptr) {
@@ -197,15 +219,26 @@ public:
         if (PROPERTY_DETAIL_UNLIKELY(l->slow || busy(*l))) {
             // Only what cannot fail is done here between the calls, so that nothing but the
             // list's pointer (never the callables) is handed to code out of line.
-            if (Backlog<T>* into = prepareRarely(*l, storedAddress(read), incoming)) {
+            Backlog<T>* into = nullptr;
+            if constexpr (std::is_class_v<T>) {
+                into = prepareRarely(*l, std::addressof(read()), incoming);
+            } else {
+                const T now = read();  // a primitive value is announced from a copy anyway
+                into = prepareRarely(*l, &now, incoming);
+            }
+            if (into != nullptr) {
                 // Observers connected before its turn may observe changes only: always compare.
                 const unsigned need = storeNoting(*l, store, read, incoming, true);
-                queued(*into, need, read());
+                queued(*into, need | muted(*l), read());
                 return;
             }
             l = list;  // null if it was freed
             if (l == nullptr) {
                 store();
+                return;
+            }
+            if (l->mutes != 0 || l->keeping != 0) {
+                writeRarely(*l, store, read, incoming);
                 return;
             }
         }
@@ -217,18 +250,19 @@ public:
     void announceStale(Read&& read) {
         if (list != nullptr) {
             List& l = *list;
+            const unsigned need = needStale | muted(l);
             if (frame(l) != nullptr) {
                 // Inside an announcement of this list: its frame stays as it is.
                 if constexpr (std::is_class_v<T>) {
                     const T* now = std::addressof(read());
-                    callAll(l, needStale, now);
+                    callAll(l, need, now);
                 } else {
                     const T copy = read();
                     const T* now = &copy;
-                    callAll(l, needStale, now);
+                    callAll(l, need, now);
                 }
             } else {
-                announce(l, read, needStale);
+                announce(l, read, need);
             }
         }
     }
@@ -241,6 +275,24 @@ public:
         }
         ++list->holds;
         list->refresh();
+    }
+
+    /// Mutes the observers, but those with entryInternal: until the matching unmute, writes are
+    /// stored and announced to those alone. Mutes nest. May throw std::bad_alloc (nothing muted
+    /// then).
+    void mute() {
+        if (list == nullptr) {
+            list = new List(this);
+        }
+        ++list->mutes;
+        list->refresh();
+    }
+
+    /// Ends one mute. Replays nothing: the writes made meanwhile stay unannounced.
+    void unmute() noexcept {
+        --list->mutes;
+        list->refresh();
+        drop();
     }
 
     /// Ends one hold; the last one announces the writes held meanwhile, in order.
@@ -272,6 +324,7 @@ public:
         Frame<T> f;
         f.current = std::addressof(held->held.emplace(std::move(first.first)));
         f.need = first.second;
+        f.before = held->before ? std::addressof(*held->before) : f.current;
         f.backlog = held.release();
         f.pending = true;
         enter(l, f);
@@ -279,6 +332,19 @@ public:
     }
 
 private:
+    /// Calls an entryBefore observer with the value before the one announced, and that one.
+    template <class F>
+    struct WithBefore {
+        F f;
+        const Observers* owner;
+        void operator()(const T& now) {
+            // Called only from an announcement of this list, whose frame holds the value before.
+            if (const auto* running = static_cast<const Frame<T>*>(frame(*owner->list))) {
+                f(*running->before, now);
+            }
+        }
+    };
+
     struct List : ObserverListBase {
         explicit List(Observers* o) noexcept
             : ObserverListBase{&endThunk, &rehomeThunk}, owner(o) {}
@@ -324,10 +390,16 @@ private:
             if ((flags & (entryValues | entryEqualWrites)) == entryValues) {
                 changeOnly += step;
             }
+            if ((flags & entryInternal) != 0) {
+                internal += step;
+            }
+            if ((flags & entryBefore) != 0) {
+                keeping += step;
+            }
             refresh();
         }
 
-        void refresh() noexcept { slow = live == 0 || holds != 0; }
+        void refresh() noexcept { slow = live == 0 || holds != 0 || mutes != 0 || keeping != 0; }
 
         /// Makes sure tidy can move every waiting observer into `entries` without allocating.
         void reserveJoin() {
@@ -369,8 +441,11 @@ private:
         Backlog<T>* heldValues = nullptr;  // owned: writes made while held
         std::size_t live = 0;              // observers connected
         std::size_t changeOnly = 0;        // of which observe changes only
+        std::size_t internal = 0;          // of which carry entryInternal
+        std::size_t keeping = 0;           // of which carry entryBefore
         unsigned holds = 0;
-        bool slow = false;  // writes take the rare path: no observer left, or held
+        unsigned mutes = 0;
+        bool slow = false;  // writes take the rare path: no observer left, held, muted or keeping
     };
 
     /// The announcement of `l` running on this thread, or null.
@@ -417,7 +492,8 @@ private:
 
     /// Whether no observer, hold or announcement needs `l` any more.
     static bool unused(const List& l) noexcept {
-        return l.live == 0 && l.holds == 0 && l.heldValues == nullptr && frame(l) == nullptr;
+        return l.live == 0 && l.holds == 0 && l.mutes == 0 && l.heldValues == nullptr &&
+               frame(l) == nullptr;
     }
 
     /// Frees the list if it is unused.
@@ -559,6 +635,12 @@ private:
         while (b.next != b.waiting.size()) {
             l.tidy();
             std::pair<T, unsigned>& next = b.waiting[b.next++];
+            if (l.keeping != 0) {
+                // The value announced last is the next one's value before.
+                f.before = b.held && f.current == std::addressof(*b.held)
+                               ? std::addressof(b.before.emplace(std::move(*b.held)))
+                               : f.current;
+            }
             f.current = std::addressof(b.held.emplace(std::move(next.first)));
             f.need = next.second;
             callAll(l, f.need, f.current);
@@ -580,24 +662,13 @@ private:
         return *f.backlog;
     }
 
-    // The stored value's address for a class type (to see whether a nested write overwrites
-    // the value being announced), null for a primitive one (always announced from a copy).
-    template <class Read>
-    PROPERTY_DETAIL_ALWAYS_INLINE static const T* storedAddress(Read& read) noexcept {
-        if constexpr (std::is_class_v<T>) {
-            return std::addressof(read());
-        } else {
-            static_cast<void>(read);
-            return nullptr;
-        }
-    }
-
     // Before a write while an announcement of the list runs on this thread or while it is held,
     // to a list without observers, or to one that the quick test of write() could not tell from
     // those. Returns the backlog in which to queue the write, with room made for it and with
     // the value being announced copied where the write would overwrite it; or null when the
     // write is to be stored and announced as usual (or, if the list was freed, just stored).
-    // Every allocation a queued write needs is made here, before the store.
+    // Every allocation a queued write needs is made here, before the store. `stored` is the
+    // stored value (for a primitive one, a copy of it).
     PROPERTY_DETAIL_NOINLINE Backlog<T>* prepareRarely(List& l, const T* stored,
                                                        const T* incoming) {
         Backlog<T>* into = nullptr;
@@ -606,7 +677,11 @@ private:
             into = &backlogOf(*running);
         } else if (l.holds != 0) {
             if (l.heldValues == nullptr) {
-                l.heldValues = new Backlog<T>();
+                auto fresh = std::make_unique<Backlog<T>>();
+                if (l.keeping != 0) {
+                    fresh->before.emplace(*stored);  // the value before the first held write
+                }
+                l.heldValues = fresh.release();
             }
             into = l.heldValues;
         } else {
@@ -634,6 +709,48 @@ private:
         static_cast<void>(stored);
         static_cast<void>(incoming);
         return into;
+    }
+
+    // What a write made now needs of an entry besides its value: entryInternal while muted.
+    static unsigned muted(const List& l) noexcept { return l.mutes != 0 ? entryInternal : 0; }
+
+    // A write that is not queued, to a list that is muted or has entryBefore observers: stores,
+    // then announces to the entries a muted write reaches, with the value before it where
+    // entryBefore observers need it.
+    template <class Store, class Read>
+    static void writeRarely(List& l, Store& store, Read& read, const T* incoming) {
+        const unsigned mask = muted(l);
+        if (mask != 0 && l.internal == 0) {
+            store();  // muted, and no observer that a mute lets through
+            return;
+        }
+        if (l.keeping == 0) {
+            announce(l, read, storeNoting(l, store, read, incoming) | mask);
+            return;
+        }
+        const T before(read());
+        store();
+        unsigned need = needChanged;
+        if constexpr (is_equality_comparable<T>::value) {
+            if (l.changeOnly != 0 && static_cast<bool>(before == read())) {
+                need = needUnchanged;
+            }
+        }
+        Frame<T> f;
+        f.need = need | mask;
+        f.backlog = nullptr;
+        f.pending = false;
+        f.before = &before;
+        if constexpr (std::is_class_v<T>) {
+            f.current = std::addressof(read());
+            enter(l, f);
+            run(l, f);
+        } else {
+            const T now = read();
+            f.current = &now;
+            enter(l, f);
+            run(l, f);
+        }
     }
 
     // After the store of a write that prepareRarely queued: records what it needs of an entry.

@@ -1,0 +1,284 @@
+// Muting: while a ScopedMute lives, writes to its property are stored and never announced to the
+// property's observers, not even once the mute has ended; the library's own observers (those with
+// entryInternal, as computed properties connect them) still hear of every write.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "property/detail/observers.hpp"
+#include "property/owned.hpp"
+#include "property/scoped_mute.hpp"
+#include "support/notifying.hpp"
+
+namespace {
+
+using property::ScopedMute;
+using test_support::IntProp;
+using test_support::Log;
+using test_support::recorder;
+using test_support::SharedIntProp;
+using test_support::StringProp;
+using test_support::text;
+
+// A script run on a property observed by "every" (every write) and "change" (changes only),
+// each connected before the script starts; `expected` is what they were told.
+template <class P>
+struct MuteCase {
+    const char* name;
+    std::function<void(P&, Log&)> script;
+    Log expected;
+};
+
+template <class P>
+void PrintTo(const MuteCase<P>& c, std::ostream* os) {
+    *os << c.name;
+}
+
+template <class P>
+std::vector<MuteCase<P>> muteCases() {
+    using V = std::decay_t<decltype(std::declval<P&>().get())>;
+    const auto v = [](int n) {
+        if constexpr (std::is_same_v<V, std::string>) {
+            return std::to_string(n);
+        } else {
+            return n;
+        }
+    };
+    return {
+        {"writes while muted are stored, not announced, and not replayed when the mute ends",
+         [v](P& p, Log& log) {
+             {
+                 const ScopedMute quiet(p);
+                 p = v(1);
+                 p.set(v(2));
+                 log.push_back("muted, stored " + text(p.get()));
+             }
+             log.push_back("unmuted");
+             p = v(3);
+         },
+         {"muted, stored 2", "unmuted", "every=3", "change=3"}},
+        {"mutes nest: the property stays muted until the last one ends",
+         [v](P& p, Log& log) {
+             std::optional<ScopedMute> outer(std::in_place, p);
+             {
+                 const ScopedMute inner(p);
+                 p = v(1);
+             }
+             p = v(2);
+             outer.reset();
+             log.push_back("unmuted");
+             p = v(3);
+         },
+         {"unmuted", "every=3", "change=3"}},
+        {"a change-only observer compares with the value the muted writes left",
+         [v](P& p, Log&) {
+             p = v(1);
+             {
+                 const ScopedMute quiet(p);
+                 p = v(2);
+             }
+             p = v(2);
+             p = v(3);
+         },
+         {"every=1", "change=1", "every=2", "every=3", "change=3"}},
+        {"an exception leaving the mute's scope ends the mute",
+         [v](P& p, Log& log) {
+             try {
+                 const ScopedMute quiet(p);
+                 p = v(1);
+                 throw std::runtime_error("loading failed");
+             } catch (const std::runtime_error& e) {
+                 log.push_back(e.what());
+             }
+             p = v(2);
+         },
+         {"loading failed", "every=2", "change=2"}},
+        {"an in-place edit while muted is stored, not announced",
+         [v](P& p, Log& log) {
+             {
+                 const ScopedMute quiet(p);
+                 p.modify([&](V& value) { value = v(4); });
+             }
+             log.push_back("stored " + text(p.get()));
+             p = v(5);
+         },
+         {"stored 4", "every=5", "change=5"}},
+        {"an observer connected while muted hears of the writes after the mute",
+         [v](P& p, Log& log) {
+             {
+                 const ScopedMute quiet(p);
+                 p.onWrite(recorder<V>(log, "late"));
+                 p = v(1);
+             }
+             p = v(2);
+         },
+         {"every=2", "change=2", "late=2"}},
+    };
+}
+
+template <class P>
+class Muting : public ::testing::Test {};
+
+using MutedProps = ::testing::Types<IntProp, StringProp, SharedIntProp>;
+TYPED_TEST_SUITE(Muting, MutedProps, );
+
+TYPED_TEST(Muting, WritesWhileMutedAreStoredAndNeverAnnounced) {
+    using V = std::decay_t<decltype(std::declval<TypeParam&>().get())>;
+    for (const MuteCase<TypeParam>& c : muteCases<TypeParam>()) {
+        TypeParam p;
+        Log log;
+        p.onWrite(recorder<V>(log, "every"));
+        p.onChange(recorder<V>(log, "change"));
+        c.script(p, log);
+        EXPECT_EQ(log, c.expected) << c.name;
+    }
+}
+
+TEST(Muting, AMuteMadeByAnObserverMutesTheWritesAfterItNotTheOneInProgress) {
+    IntProp p;
+    Log log;
+    p.onWrite([&](const int& v) {
+        log.push_back("first=" + text(v));
+        if (v == 1) {
+            p = 10;  // made before the mute: announced in its turn
+            const ScopedMute quiet(p);
+            p = 11;  // made while muted: never announced
+        }
+    });
+    p.onWrite(recorder<int>(log, "second"));
+    p = 1;
+    EXPECT_EQ(p.get(), 11);
+    EXPECT_EQ(log, (Log{"first=1", "second=1", "first=10", "second=10"}));
+}
+
+TEST(Muting, AMuteOfOnePropertyLeavesTheOthersAnnounced) {
+    IntProp a;
+    IntProp b;
+    Log log;
+    a.onWrite(recorder<int>(log, "a"));
+    b.onWrite(recorder<int>(log, "b"));
+    const ScopedMute quiet(a);
+    a = 1;
+    b = 2;
+    EXPECT_EQ(log, (Log{"b=2"}));
+}
+
+TEST(Muting, APropertyWithoutObserversCanBeMutedAndWrittenAsUsual) {
+    IntProp p;
+    {
+        const ScopedMute quiet(p);
+        p = 3;
+    }
+    Log log;
+    p.onWrite(recorder<int>(log, "every"));
+    p = 4;
+    EXPECT_EQ(log, (Log{"every=4"}));
+}
+
+TEST(Muting, AnOwnerCanMuteItsOwnedProperty) {
+    struct Settings {
+        property::Owned<Settings, int, property::NotifyingGS<int>> volume;
+        void load(int saved) {
+            const ScopedMute quiet(volume);
+            volume = saved;
+        }
+    };
+    Settings s;
+    Log log;
+    s.volume.onWrite(recorder<int>(log, "volume"));
+    s.load(9);
+    EXPECT_EQ(s.volume.get(), 9);
+    EXPECT_TRUE(log.empty());
+}
+
+// The library's own observers of a property, as a computed property connects them to its
+// sources, carry entryInternal: a mute lets them through, with the write's value.
+
+using property::detail::entryInternal;
+using property::detail::observeChanges;
+using property::detail::Observers;
+using property::detail::observeStale;
+using property::detail::observeWrites;
+
+template <bool PerThread>
+struct Core {
+    int value = 0;
+    Observers<int, PerThread> observers;
+
+    void write(int v) {
+        observers.write([&] { value = v; }, [&] { return value; }, nullptr);
+    }
+};
+
+template <class C>
+class MutingInternalObservers : public ::testing::Test {};
+
+using Cores = ::testing::Types<Core<false>, Core<true>>;
+TYPED_TEST_SUITE(MutingInternalObservers, Cores, );
+
+TYPED_TEST(MutingInternalObservers, InternalObserversHearOfMutedWritesTheOthersDoNot) {
+    TypeParam core;
+    Log log;
+    core.observers.connect(recorder<int>(log, "user"), observeWrites);
+    core.observers.connect(recorder<int>(log, "internal"), observeWrites | entryInternal);
+    core.observers.connect(recorder<int>(log, "internal-change"), observeChanges | entryInternal);
+    core.observers.mute();
+    core.write(1);
+    core.write(1);
+    core.observers.unmute();
+    core.write(2);
+    EXPECT_EQ(log, (Log{"internal=1", "internal-change=1", "internal=1", "user=2", "internal=2",
+                        "internal-change=2"}));
+}
+
+TYPED_TEST(MutingInternalObservers, HeldMutedWritesReachOnlyInternalObserversAtTheRelease) {
+    TypeParam core;
+    Log log;
+    core.observers.connect(recorder<int>(log, "user"), observeWrites);
+    core.observers.connect(recorder<int>(log, "internal"), observeWrites | entryInternal);
+    core.observers.hold();
+    core.write(1);  // before the mute: announced to everyone at the release
+    core.observers.mute();
+    core.write(2);
+    core.observers.unmute();
+    core.observers.release();
+    EXPECT_EQ(log, (Log{"user=1", "internal=1", "internal=2"}));
+}
+
+TYPED_TEST(MutingInternalObservers, StalenessOfAMutedPropertyReachesOnlyInternalObservers) {
+    TypeParam core;
+    Log log;
+    core.observers.connect(recorder<int>(log, "user-stale"), observeStale);
+    core.observers.connect(recorder<int>(log, "internal-stale"), observeStale | entryInternal);
+    core.observers.mute();
+    core.observers.announceStale([&] { return core.value; });
+    core.observers.unmute();
+    EXPECT_EQ(log, (Log{"internal-stale=0"}));
+}
+
+TYPED_TEST(MutingInternalObservers, AnInternalObserverMayWriteWhileMuted) {
+    TypeParam core;
+    Log log;
+    core.observers.connect(recorder<int>(log, "user"), observeWrites);
+    core.observers.connect(
+        [&](const int& v) {
+            log.push_back("internal=" + text(v));
+            if (v == 1) {
+                core.write(2);
+            }
+        },
+        observeWrites | entryInternal);
+    core.observers.mute();
+    core.write(1);
+    core.observers.unmute();
+    EXPECT_EQ(core.value, 2);
+    EXPECT_EQ(log, (Log{"internal=1", "internal=2"}));
+}
+
+}  // namespace
