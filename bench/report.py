@@ -210,6 +210,25 @@ def copy_check(name):
     return check
 
 
+def same_check(row, other):
+    """Row against another row measuring the same thing under another name: equal up to noise."""
+    def check(rows):
+        top, bottom = rows.get(row), rows.get(other)
+        if top is None or bottom is None:
+            return "n/a", "not measured"
+        r = top["ns"] / bottom["ns"]
+        return ("met" if abs(r - 1) <= 0.1 else "**missed**",
+                f"{times_label(r)} `{other}`")
+    return check
+
+
+def design_check(name, variant, against):
+    """A row whose cost is the design's (a copy it must make), shown against its baseline."""
+    def check(rows):
+        return "by design", times_label(peer_ratio(rows, name, variant, against))
+    return check
+
+
 def times_label(r):
     return "n/a" if r is None else f"{r:.2f}×"
 
@@ -241,6 +260,24 @@ def peer_targets():
              bytes_left_check(f"write_{kind}_disconnected")),
         ]
     targets += [
+        ("`int`, 1 observer of old and new values: ≤ 2× a plain write that keeps the old value + "
+         "one call with both", limit_check("write_1obs_oldnew", "property", "raw", 2.0)),
+        ("`int`, 1 observer of the new value, beside observers of old and new values: as "
+         "`write_int_1`", same_check("write_1obs/property", "write_int_1/property")),
+    ]
+    for kind, label in (("append", "64-byte append to a 64-byte string"),
+                        ("push", "push to a 1,000-element vector")):
+        targets += [
+            (f"`modify`, {label}, default getter-setter: ≤ 1.2× the raw in-place edit",
+             limit_check(f"modify_{kind}", "property", "raw", 1.2)),
+            (f"`modify`, {label}, notifying, 1 observer of every write: ≤ 1.2× the raw edit + "
+             "one call", limit_check(f"modify_{kind}_1obs", "property", "raw", 1.2)),
+            (f"`modify`, {label}, notifying, no observer: against the raw edit",
+             design_check(f"modify_{kind}", "notifying", "raw")),
+            (f"`modify`, {label}, validating (edits a copy, which a rejection needs): against "
+             "the raw edit", design_check(f"modify_{kind}", "validating", "raw")),
+        ]
+    targets += [
         ("connect + disconnect one observer, with a handle: ≤ 1× Qt's handler made and destroyed",
          limit_check("connect_disconnect", "property", "qt", 1.0)),
         ("connect + disconnect one observer, scoped: ≤ 1× Qt's handler made and destroyed",
@@ -260,7 +297,14 @@ def peers_section(peers):
     if not peers:
         return lines + ["Not measured: property-bench-peers is built only where CMake finds Qt 6",
                         "Core (`apt-get install qt6-base-dev`).", ""]
-    lines += ["bench/peers/observers_peers.cpp (the binary property-bench-peers) measures each",
+    lines += ["bench/peers/modify_peers.cpp measures in-place edits, `p.modify(fn)`, beside the",
+              "same edit of the raw value (\"raw\"), with the value put back after each edit and",
+              "room reserved so that no edit allocates; its \"_1obs\" rows have one observer of",
+              "every write, against the raw edit followed by one call. bench/peers/old_new_peers.cpp",
+              "measures an observer of old and new values (`onWrite` with a callable of (before,",
+              "now)) against a plain write that keeps the old value and makes one call with both,",
+              "and, in the same run, one observer of the new value alone (`write_1obs`).", "",
+              "bench/peers/observers_peers.cpp (the binary property-bench-peers) measures each",
               "row three ways in the same run: through this library (\"property\"), through Qt",
               "6's `QProperty` (\"qt\") and as the plain code both replace (\"raw\"): a plain",
               "write followed by as many calls through `std::function` as there are observers.",

@@ -41,7 +41,7 @@
 //   when it is made, so a write made before the mute is announced as usual.
 // - Old and new values: an observer connected with entryBefore is called with the value before
 //   the write too (connectWithBefore). While one is connected, writes take the rare path and copy
-//   the value before storing it (writeRarely); a write that waits for its turn is told the value
+//   the value before storing it (prepareRarely); a write that waits for its turn is told the value
 //   announced before it (drain), the first of held writes the value before the first of them
 //   (prepareRarely). Other lists pay nothing for it.
 
@@ -219,26 +219,25 @@ public:
         if (PROPERTY_DETAIL_UNLIKELY(l->slow || busy(*l))) {
             // Only what cannot fail is done here between the calls, so that nothing but the
             // list's pointer (never the callables) is handed to code out of line.
-            Backlog<T>* into = nullptr;
+            // Observers connected before its turn may observe changes only: always compare.
             if constexpr (std::is_class_v<T>) {
-                into = prepareRarely(*l, std::addressof(read()), incoming);
+                if (Backlog<T>* into = prepareRarely(*l, std::addressof(read()), incoming)) {
+                    const unsigned need = storeNoting(*l, store, read, incoming, true);
+                    queued(*into, need, read());
+                    return;
+                }
             } else {
-                const T now = read();  // a primitive value is announced from a copy anyway
-                into = prepareRarely(*l, &now, incoming);
-            }
-            if (into != nullptr) {
-                // Observers connected before its turn may observe changes only: always compare.
-                const unsigned need = storeNoting(*l, store, read, incoming, true);
-                queued(*into, need | muted(*l), read());
-                return;
+                const T stored = read();
+                if (Backlog<T>* into = prepareRarely(*l, &stored, incoming)) {
+                    const T before = read();  // read again: fewer values live across the call
+                    const unsigned need = storeNoting(*l, store, read, incoming, true);
+                    queued(*into, need, read(), &before);
+                    return;
+                }
             }
             l = list;  // null if it was freed
             if (l == nullptr) {
                 store();
-                return;
-            }
-            if (l->mutes != 0 || l->keeping != 0) {
-                writeRarely(*l, store, read, incoming);
                 return;
             }
         }
@@ -668,7 +667,10 @@ private:
     // the value being announced copied where the write would overwrite it; or null when the
     // write is to be stored and announced as usual (or, if the list was freed, just stored).
     // Every allocation a queued write needs is made here, before the store. `stored` is the
-    // stored value (for a primitive one, a copy of it).
+    // stored value (for a primitive one, a copy of it). A write to a muted list, or to one with
+    // entryBefore observers, that is not queued gets `&atOnce`, which queued announces at once;
+    // a class-type value before it is copied into beforeSlot where those observers need it (a
+    // primitive one, by write()).
     PROPERTY_DETAIL_NOINLINE Backlog<T>* prepareRarely(List& l, const T* stored,
                                                        const T* incoming) {
         Backlog<T>* into = nullptr;
@@ -684,6 +686,18 @@ private:
                 l.heldValues = fresh.release();
             }
             into = l.heldValues;
+        } else if (l.mutes != 0 || l.keeping != 0) {
+            if constexpr (std::is_class_v<T>) {
+                if (l.keeping != 0) {
+                    std::unique_ptr<T>& slot = beforeSlot();
+                    if (slot == nullptr) {
+                        slot = std::make_unique<T>(*stored);
+                    } else {
+                        *slot = *stored;
+                    }
+                }
+            }
+            return &atOnce;
         } else {
             if constexpr (!PerThread) {
                 drop();  // no observer left: the memory goes back, later writes skip this
@@ -714,53 +728,52 @@ private:
     // What a write made now needs of an entry besides its value: entryInternal while muted.
     static unsigned muted(const List& l) noexcept { return l.mutes != 0 ? entryInternal : 0; }
 
-    // A write that is not queued, to a list that is muted or has entryBefore observers: stores,
-    // then announces to the entries a muted write reaches, with the value before it where
-    // entryBefore observers need it.
-    template <class Store, class Read>
-    static void writeRarely(List& l, Store& store, Read& read, const T* incoming) {
-        const unsigned mask = muted(l);
-        if (mask != 0 && l.internal == 0) {
-            store();  // muted, and no observer that a mute lets through
-            return;
-        }
-        if (l.keeping == 0) {
-            announce(l, read, storeNoting(l, store, read, incoming) | mask);
-            return;
-        }
-        const T before(read());
-        store();
-        unsigned need = needChanged;
-        if constexpr (is_equality_comparable<T>::value) {
-            if (l.changeOnly != 0 && static_cast<bool>(before == read())) {
-                need = needUnchanged;
-            }
-        }
-        Frame<T> f;
-        f.need = need | mask;
-        f.backlog = nullptr;
-        f.pending = false;
-        f.before = &before;
-        if constexpr (std::is_class_v<T>) {
-            f.current = std::addressof(read());
-            enter(l, f);
-            run(l, f);
-        } else {
-            const T now = read();
-            f.current = &now;
-            enter(l, f);
-            run(l, f);
-        }
-    }
-
     // After the store of a write that prepareRarely queued: records what it needs of an entry.
-    PROPERTY_DETAIL_NOINLINE static void queued(Backlog<T>& b, unsigned need, const T& stored) {
+    // A write announced at once but not as usual (`atOnce`): muted, or with the value before kept
+    // in `before`, is announced here.
+    PROPERTY_DETAIL_NOINLINE void queued(Backlog<T>& b, unsigned need, const T& stored,
+                                         const T* before = nullptr) {
+        List& l = *list;
+        need |= muted(l);
+        if (&b == &atOnce) {
+            std::unique_ptr<T> kept;  // taken, so that writes made by the observers have a slot
+            if constexpr (std::is_class_v<T>) {
+                if (l.keeping != 0) {
+                    kept = std::move(beforeSlot());
+                    before = kept.get();
+                }
+            }
+            if ((need & entryInternal) == 0 || l.internal != 0) {  // else muted, for everyone
+                Frame<T> f;
+                f.current = std::addressof(stored);
+                f.need = need;
+                f.backlog = nullptr;
+                f.pending = false;
+                f.before = before != nullptr ? before : f.current;
+                enter(l, f);
+                run(l, f);
+            }
+            if (kept != nullptr && beforeSlot() == nullptr) {
+                beforeSlot() = std::move(kept);  // for the next write: its copy then reuses it
+            }
+            return;
+        }
         if (b.placed) {
             b.placed = false;
             b.waiting.back().second = need;
         } else {
             b.waiting.emplace_back(stored, need);  // room was made: only T's copy may fail
         }
+    }
+
+    /// What prepareRarely returns for a write that queued announces at once. Never changed.
+    static inline Backlog<T> atOnce{};
+
+    /// This thread's copy of a class-type value before a write that queued announces at once,
+    /// from prepareRarely (before the store) to queued (after it).
+    static std::unique_ptr<T>& beforeSlot() noexcept {
+        thread_local std::unique_ptr<T> slot;
+        return slot;
     }
 
     List* list = nullptr;
