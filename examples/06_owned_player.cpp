@@ -1,6 +1,7 @@
 // A class whose public properties everyone can read and watch but only the class itself can
 // write, one of them validated: a media player's volume stays within 0 to 100, its track title is
-// never blank, and its queue of tracks, edited in place, holds at most three.
+// never blank, and its queue of tracks, edited in place, holds at most three. The volume's display
+// is told the old and the new volume, and restoring a saved session is muted.
 
 #include <cstddef>
 #include <iostream>
@@ -10,6 +11,7 @@
 
 #include "property/notifying_gs.hpp"
 #include "property/owned.hpp"
+#include "property/scoped_mute.hpp"
 #include "property/transform_gs.hpp"
 #include "property/validating_gs.hpp"
 
@@ -69,6 +71,15 @@ public:
     /// Turns the volume up or down by `step`; returns false, changing nothing, past either end.
     bool turn(int step) { return volume.trySet(volume + step); }
 
+    /// Restores a saved session. Muted, so the displays do not react to each field: they next
+    /// hear of the next change.
+    void restore(int savedVolume, const Queue& savedQueue) {
+        const property::ScopedMute quietVolume(volume);
+        const property::ScopedMute quietQueue(queue);
+        volume = savedVolume;
+        queue = savedQueue;
+    }
+
     void play(const std::string& track) {
         title = track;  // throws property::InvalidValue<std::string> for a blank track
         played = played + 1;
@@ -78,7 +89,9 @@ public:
 int main() {
     Player player;
     // Outsiders read and observe...
-    player.volume.onChange([](const int& v) { std::cout << "  [display] volume " << v << '\n'; });
+    player.volume.onChange([](const int& before, const int& now) {
+        std::cout << "  [display] volume " << before << " -> " << now << '\n';
+    });
     player.title.onChange(
         [](const std::string& t) { std::cout << "  [display] playing \"" << t << "\"\n"; });
     // ...but cannot write: each of these lines would fail to compile.
@@ -113,4 +126,10 @@ int main() {
             std::cout << "  refused, " << player.queue.size() << " queued\n";
         }
     }
+
+    std::cout << "restore volume 35 and one track, muted\n";
+    player.restore(35, {"Nardis"});
+    std::cout << "  volume is " << player.volume << ", " << player.queue.size() << " queued\n";
+    std::cout << "turn 5\n";
+    player.turn(5);
 }
