@@ -11,6 +11,12 @@
 ///     volume = 7;           // prints nothing: the value did not change
 ///     volume.disconnect(c);
 ///
+/// An observer taking (`const T& before`, `const T& now`) is told the value before the write too:
+///
+///     volume.onChange([](const int& before, const int& now) { std::cout << before << now; });
+///
+/// `ScopedMute` (scoped_mute.hpp) keeps a property's writes from its observers while it lives.
+///
 /// Writes that are announced: `set`, a property's value assignment, and copy or move assignment
 /// from another property. Writes that are not: anything done through a class value's own
 /// operations (`p.append(...)`) or through a `T&` bound to a class-type property, since those
@@ -46,7 +52,8 @@
 /// storage. With observers, a write costs about one call through `std::function` per observer;
 /// while a change-only observer is connected, a write also compares the old and new values
 /// (copying the old one first, unless `Base` stores exactly what it is given); a class-type
-/// value is copied once more when an observer writes during a notification. In an optimised
+/// value is copied once more when an observer writes during a notification, and the value before
+/// each write while an observer of old and new values is connected. In an optimised
 /// build a write, with the loop calling the observers, is inlined where it is made.
 ///
 /// This file holds the getter-setter and what its users name; the observer list and the
