@@ -169,6 +169,19 @@ TEST(Muting, AMuteOfOnePropertyLeavesTheOthersAnnounced) {
     EXPECT_EQ(log, (Log{"b=2"}));
 }
 
+TEST(Muting, ACopyOfAMutedPropertyIsNotMutedAndWritingItLeavesTheMuteInPlace) {
+    IntProp p;
+    Log log;
+    p.onWrite(recorder<int>(log, "p"));
+    const ScopedMute quiet(p);
+    IntProp copy(p);
+    copy.onWrite(recorder<int>(log, "copy"));
+    copy = 1;
+    p = copy;  // still muted
+    EXPECT_EQ(p.get(), 1);
+    EXPECT_EQ(log, (Log{"copy=1"}));
+}
+
 TEST(Muting, APropertyWithoutObserversCanBeMutedAndWrittenAsUsual) {
     IntProp p;
     {
