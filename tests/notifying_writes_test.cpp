@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "support/notifying.hpp"
 
@@ -124,6 +127,35 @@ TEST(NotifyingGS, AcceptsLambdasFunctionPointersAndStdFunction) {
     p = 5;
     EXPECT_EQ(lambdaSaw, 5);
     EXPECT_EQ(functionSaw, 10);
+}
+
+TEST(NotifyingGS, KeepsMoveOnlyAndLargeObserversIntactAsTheListGrowsAndEndsThemOnce) {
+    const auto token = std::make_shared<int>(0);
+    std::vector<int> saw;
+    {
+        IntProp p;
+        auto owned = std::make_unique<int>(100);
+        p.onWrite([&saw, owned = std::move(owned)](const int& v) { saw.push_back(*owned + v); });
+        for (int i = 0; i < 10; ++i) {  // enough to move the entries several times
+            const std::array<int, 8> large{i, i, i, i, i, i, i, i};
+            p.onWrite([&saw, large, token](const int& v) { saw.push_back(large[7] + v); });
+        }
+        p.onWrite([](const int& v) { return v; });  // a result is ignored
+        p = 1;
+        EXPECT_EQ(token.use_count(), 11);
+    }
+    EXPECT_EQ(saw, (std::vector<int>{101, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(token.use_count(), 1);
+}
+
+TEST(NotifyingGS, ANullFunctionPointerConnectsNothing) {
+    IntProp p;
+    void (*none)(const int&) = nullptr;
+    const Connection c = p.onWrite(none);
+    EXPECT_FALSE(c);
+    EXPECT_FALSE(p.connected(c));
+    p = 1;  // calls nothing
+    EXPECT_EQ(p, 1);
 }
 
 TEST(NotifyingGS, ConstructionIsNotAnnouncedAndPropertiesWithoutObserversJustStore) {

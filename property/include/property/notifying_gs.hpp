@@ -49,12 +49,13 @@
 /// object: one thread at a time.
 ///
 /// Cost: a property without observers pays a test of a pointer per write and one pointer of
-/// storage. With observers, a write costs about one call through `std::function` per observer;
-/// while a change-only observer is connected, a write also compares the old and new values
-/// (copying the old one first, unless `Base` stores exactly what it is given); a class-type
-/// value is copied once more when an observer writes during a notification, and the value before
-/// each write while an observer of old and new values is connected. In an optimised
-/// build a write, with the loop calling the observers, is inlined where it is made.
+/// storage. With observers, a write costs about one indirect call per observer (as through a
+/// `std::function`); while a change-only observer is connected, a write also compares the old and
+/// new values (copying the old one first, unless `Base` stores exactly what it is given); a
+/// class-type value is copied once more when an observer writes during a notification and a
+/// later write comes before its turn, and the value before each write while an observer of old
+/// and new values is connected. In an optimised build the test for observers and the store are
+/// inlined where the write is made, and the loop calling the observers is one call.
 ///
 /// This file holds the getter-setter and what its users name; the observer list and the
 /// announcement of writes, and the rules above as code, are in `detail/observers.hpp`, the
@@ -258,6 +259,11 @@ struct Notifier {
         }
     }
 
+    /// True while the property has no observer list (no observer, hold or announcement): a
+    /// write then only stores. Tested before a write builds its callables, which a compiler may
+    /// otherwise keep in memory.
+    static bool quiet(const GS& gs) noexcept { return gs.notifyingObservers.quiet(); }
+
     template <class Store>
     PROPERTY_DETAIL_ALWAYS_INLINE static void write(GS& gs, Store&& store,
                                                     const T* incoming = nullptr) {
@@ -305,6 +311,9 @@ struct Assign<T, NotifyingGS<T, Base>> {
             gs.set(std::forward<Arg>(v));
             return result;
         } else {
+            if (Notifier<T, Base>::quiet(gs)) {
+                return Assign<T, Base>::assign(gs, std::forward<Arg>(v));
+            }
             std::optional<T> result;
             Notifier<T, Base>::write(
                 gs, [&] { result.emplace(Assign<T, Base>::assign(gs, std::forward<Arg>(v))); });
@@ -319,6 +328,9 @@ struct Update<T, NotifyingGS<T, Base>> {
 
     template <class Change>
     static T update(NotifyingGS<T, Base>& gs, Change change) {
+        if (PROPERTY_DETAIL_LIKELY((Notifier<T, Base>::quiet(gs)))) {
+            return Update<T, Base>::update(gs, change);
+        }
         T before{};
         Notifier<T, Base>::write(gs, [&] { before = Update<T, Base>::update(gs, change); });
         return before;
@@ -334,6 +346,15 @@ template <class T, class Base>
 struct Modify<T, NotifyingGS<T, Base>> {
     template <class Fn>
     PROPERTY_DETAIL_ALWAYS_INLINE static void modify(NotifyingGS<T, Base>& gs, Fn& fn) {
+        if (PROPERTY_DETAIL_LIKELY((Notifier<T, Base>::quiet(gs)))) {
+            Modify<T, Base>::modify(gs, fn);
+        } else {
+            observed(gs, fn);
+        }
+    }
+
+    template <class Fn>
+    PROPERTY_DETAIL_ALWAYS_INLINE static void observed(NotifyingGS<T, Base>& gs, Fn& fn) {
         Notifier<T, Base>::write(gs, [&] { Modify<T, Base>::modify(gs, fn); });
     }
 };

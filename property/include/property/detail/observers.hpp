@@ -15,15 +15,16 @@
 // - Nested writes: a write made while an announcement of this list runs on this thread is
 //   stored at once and queued in that announcement's backlog (prepareRarely, queued); the backlog
 //   is announced in the order written once the value before it has reached everyone (drain). A
-//   class-type value being announced is copied first when a nested write would overwrite it.
+//   class-type value still to be announced from the stored one (the value being announced, the
+//   last one queued) is copied first when a nested write would overwrite it; so a queued
+//   class-type value is copied only when a later write comes before its turn.
 // - Exceptions: one handler (run) ends an announcement whose observer threw: the backlog is
 //   dropped (its values stay stored, unannounced), the list tidied, the exception rethrown.
 // - Allocation failure: each allocation is made before anything it guards changes. connect
 //   reserves now the room tidy will need to let a waiting observer join, and prepareRarely a
-//   queued write's slot and copies before the store; tidy allocates nothing. So a std::bad_alloc
-//   leaves the list as if the failed operation had not started (for a nested write whose
-//   getter-setter transforms a class-type value, the copy after the store comes last: if it fails,
-//   the value stays stored and is not announced).
+//   queued write's slot and copies before the store, whatever the getter-setter does to the
+//   value; queued, tidy and the announcement allocate nothing. So a std::bad_alloc leaves the
+//   list as if the failed operation had not started.
 // - Threads: the list of a property whose getter-setter is a ThreadSafeGS (PerThread) keeps its
 //   running announcements in a chain per thread (innermost), so that concurrent writers share
 //   only the entries, which only connect and disconnect change, never while others write.
@@ -51,7 +52,9 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -74,7 +77,6 @@ inline constexpr unsigned entryLive = 1;
 inline constexpr unsigned entryValues = 2;       // called with announced values...
 inline constexpr unsigned entryEqualWrites = 4;  // ...also those of writes that changed nothing
 inline constexpr unsigned entryStale = 8;        // told that the value is stale
-inline constexpr unsigned entryNever = 16;       // no entry has it: a value for no one
 /// Connected by the library for its own use (a computed property's observer of its sources): a
 /// mute does not block it. Add it to the flags of such an observer.
 inline constexpr unsigned entryInternal = 32;
@@ -91,25 +93,146 @@ inline constexpr unsigned needChanged = entryLive | entryValues;
 inline constexpr unsigned needUnchanged = observeWrites;
 inline constexpr unsigned needStale = observeStale;
 
+/// An observer as a list entry holds it: any callable taking `const T&`, called with one
+/// indirect call (no test for emptiness: it is never empty) and moved without allocating. A
+/// callable of up to three pointers that moves without throwing is kept inside, a bigger one on
+/// the heap. One kept inside that is trivially copyable (a function pointer, a lambda capturing
+/// references) is moved by copying its bytes and needs no clean-up: no call is made for either.
+template <class T>
+class Callback {
+    union Storage {
+        void* heap;
+        alignas(void*) unsigned char local[3 * sizeof(void*)];
+    };
+    static constexpr std::size_t room = sizeof(Storage);
+    static constexpr std::size_t alignment = alignof(Storage);
+    template <class D>
+    static constexpr bool inside =
+        sizeof(D) <= room && alignof(D) <= alignment&& std::is_nothrow_move_constructible_v<D>;
+    template <class D>
+    static constexpr bool trivial = inside<D>&& std::is_trivially_copyable_v<D>;
+    using Invoke = void (*)(Storage&, const T&);
+    // Moves the callable from `from` to `to` and ends the one in `from`; or, with `to` null,
+    // just ends it. Null for a trivial callable.
+    using Manage = void (*)(Storage& from, Storage* to) noexcept;
+
+    template <class D>
+    static D& target(Storage& s) noexcept {
+        if constexpr (inside<D>) {
+            return *std::launder(reinterpret_cast<D*>(s.local));
+        } else {
+            return *static_cast<D*>(s.heap);
+        }
+    }
+    template <class D>
+    static void invokeFn(Storage& s, const T& v) {
+        static_cast<void>(std::invoke(target<D>(s), v));
+    }
+    template <class D>
+    static void manageFn(Storage& from, Storage* to) noexcept {
+        if constexpr (inside<D>) {
+            if (to != nullptr) {
+                ::new (static_cast<void*>(to->local)) D(std::move(target<D>(from)));
+            }
+            target<D>(from).~D();
+        } else if (to != nullptr) {
+            to->heap = from.heap;
+        } else {
+            delete static_cast<D*>(from.heap);
+        }
+    }
+
+public:
+    template <class F, class D = std::decay_t<F>,
+              std::enable_if_t<!std::is_same_v<D, Callback>, int> = 0>
+    explicit Callback(F&& f) : invoke(&invokeFn<D>), manage(trivial<D> ? nullptr : &manageFn<D>) {
+        if constexpr (inside<D>) {
+            ::new (static_cast<void*>(storage.local)) D(std::forward<F>(f));
+        } else {
+            storage.heap = new D(std::forward<F>(f));
+        }
+    }
+    Callback(Callback&& other) noexcept : invoke(other.invoke), manage(other.manage) {
+        take(other);
+    }
+    Callback& operator=(Callback&& other) noexcept {
+        if (this != &other) {
+            end();
+            invoke = other.invoke;
+            manage = other.manage;
+            take(other);
+        }
+        return *this;
+    }
+    Callback(const Callback&) = delete;
+    Callback& operator=(const Callback&) = delete;
+    ~Callback() { end(); }
+
+    void operator()(const T& v) { invoke(storage, v); }
+
+private:
+    // Moves `other`'s callable in (its `manage` already copied); `other` then owns nothing.
+    void take(Callback& other) noexcept {
+        if (manage == nullptr) {
+            storage = other.storage;
+        } else {
+            manage(other.storage, &storage);
+            other.manage = nullptr;
+        }
+    }
+    void end() noexcept {
+        if (manage != nullptr) {
+            manage(storage, nullptr);
+        }
+    }
+
+    Invoke invoke;
+    Manage manage;
+    Storage storage;
+};
+
 template <class T>
 struct Entry {
     template <class F>
     Entry(F&& f, std::uint64_t i, unsigned fl) : call(std::forward<F>(f)), id(i), flags(fl) {}
 
-    std::function<void(const T&)> call;
+    Callback<T> call;
     std::uint64_t id;
     ScopedConnection* owner = nullptr;  // the scoped connection that owns it, if any
     unsigned flags;
 };
 
 /// Values written while an announcement ran (or while the list was held), kept until their turn.
+/// The last one written of a class type is not copied at once: it is the stored value (`last`)
+/// until a later write is about to overwrite it, which copies it into `waiting` first.
 template <class T>
 struct Backlog {
     std::optional<T> held;  // the value being announced, once it is no longer the stored one
     std::vector<std::pair<T, unsigned>> waiting;  // each value, and what it needs of an entry
     std::size_t next = 0;
-    bool placed = false;      // the last of `waiting` is a write's copy made before its store
+    const T* last = nullptr;  // the stored value, announced after `waiting` (class types)
+    unsigned lastNeed = 0;    // what it needs of an entry
     std::optional<T> before;  // for entryBefore observers: the value before the first waiting one
+
+    /// Whether a value waits to be announced.
+    [[nodiscard]] bool any() const noexcept { return next != waiting.size() || last != nullptr; }
+
+    /// Copies `last` into `waiting` (room made for it) before the stored value changes.
+    void keepLast() {
+        if (last != nullptr) {
+            waiting.emplace_back(*last, lastNeed);
+            last = nullptr;
+        }
+    }
+
+    /// Takes the next value to announce: `held` becomes it, unless it is the stored value.
+    std::pair<const T*, unsigned> take() {
+        if (next != waiting.size()) {
+            std::pair<T, unsigned>& v = waiting[next++];
+            return {std::addressof(held.emplace(std::move(v.first))), v.second};
+        }
+        return {std::exchange(last, nullptr), lastNeed};
+    }
 };
 
 /// One announcement in progress, on the stack of the thread making it.
@@ -146,6 +269,12 @@ public:
     /// observers connected before it. On failure nothing has changed.
     template <class F>
     Connection connect(F&& f, unsigned flags) {
+        if constexpr (std::is_pointer_v<remove_cvref_t<F>> ||
+                      std::is_member_pointer_v<remove_cvref_t<F>>) {
+            if (f == nullptr) {
+                return {};  // nothing to call
+            }
+        }
         if (list == nullptr) {
             list = new List(this);
         }
@@ -188,6 +317,9 @@ public:
         }
     }
 
+    /// True while there is no list: no observer, hold, mute or announcement.
+    [[nodiscard]] bool quiet() const noexcept { return list == nullptr; }
+
     [[nodiscard]] bool connected(Connection c) const noexcept {
         return list != nullptr && list->find(ConnectionAccess::id(c)) != nullptr;
     }
@@ -221,14 +353,14 @@ public:
             // list's pointer (never the callables) is handed to code out of line.
             // Observers connected before its turn may observe changes only: always compare.
             if constexpr (std::is_class_v<T>) {
-                if (Backlog<T>* into = prepareRarely(*l, std::addressof(read()), incoming)) {
+                if (Backlog<T>* into = prepareRarely(*l, std::addressof(read()))) {
                     const unsigned need = storeNoting(*l, store, read, incoming, true);
                     queued(*into, need, read());
                     return;
                 }
             } else {
                 const T stored = read();
-                if (Backlog<T>* into = prepareRarely(*l, &stored, incoming)) {
+                if (Backlog<T>* into = prepareRarely(*l, &stored)) {
                     const T before = read();  // read again: fewer values live across the call
                     const unsigned need = storeNoting(*l, store, read, incoming, true);
                     queued(*into, need, read(), &before);
@@ -308,9 +440,16 @@ public:
             // Released by an observer of this list: announced after the values before them.
             try {
                 Backlog<T>& into = backlogOf(*running);
-                into.waiting.reserve(into.waiting.size() + held->waiting.size());
+                into.waiting.reserve(into.waiting.size() + held->waiting.size() + 1);
+                if (held->any()) {
+                    into.keepLast();
+                }
                 std::move(held->waiting.begin() + static_cast<std::ptrdiff_t>(held->next),
                           held->waiting.end(), std::back_inserter(into.waiting));
+                if (held->last != nullptr) {
+                    into.last = held->last;
+                    into.lastNeed = held->lastNeed;
+                }
             } catch (...) {
                 l.heldValues = held.release();  // still held, as before the call
                 ++l.holds;
@@ -319,10 +458,8 @@ public:
             }
             return;
         }
-        std::pair<T, unsigned>& first = held->waiting[held->next++];
         Frame<T> f;
-        f.current = std::addressof(held->held.emplace(std::move(first.first)));
-        f.need = first.second;
+        std::tie(f.current, f.need) = held->take();
         f.before = held->before ? std::addressof(*held->before) : f.current;
         f.backlog = held.release();
         f.pending = true;
@@ -577,15 +714,22 @@ private:
         if constexpr (std::is_class_v<T>) {
             announceValue(l, std::addressof(read()), need);
         } else {
-            const T copy = read();
-            announceValue(l, &copy, need);
+            announceValue(l, read(), need);
         }
     }
 
+    // The value announceValue is handed: the stored one's address for a class type, a copy of a
+    // primitive one (in a register, so that the write keeps nothing in memory for it).
+    using Announced = std::conditional_t<std::is_class_v<T>, const T*, T>;
+
     // Out of line, so that a write inlined where it is made stays small.
-    PROPERTY_DETAIL_NOINLINE static void announceValue(List& l, const T* now, unsigned need) {
+    PROPERTY_DETAIL_NOINLINE static void announceValue(List& l, Announced now, unsigned need) {
         Frame<T> f;
-        f.current = now;
+        if constexpr (std::is_class_v<T>) {
+            f.current = now;
+        } else {
+            f.current = &now;
+        }
         f.need = need;
         f.backlog = nullptr;
         f.pending = false;
@@ -616,7 +760,7 @@ private:
     // `current` may move to a copy while observers run (prepareRarely), so it is read for each.
     // The entries' end and `need` are read again after each call too: keeping fewer values in
     // registers across the calls makes the loop's entry and exit cheaper than those loads.
-    static void callAll(const List& l, const unsigned& need, const T* const& current) {
+    static void callAll(List& l, const unsigned& need, const T* const& current) {
         for (auto e = l.entries.begin(); e != l.entries.end(); ++e) {
             if ((e->flags & need) == need) {
                 e->call(*current);
@@ -631,17 +775,15 @@ private:
             return;
         }
         Backlog<T>& b = *f.backlog;
-        while (b.next != b.waiting.size()) {
+        while (b.any()) {
             l.tidy();
-            std::pair<T, unsigned>& next = b.waiting[b.next++];
             if (l.keeping != 0) {
                 // The value announced last is the next one's value before.
                 f.before = b.held && f.current == std::addressof(*b.held)
                                ? std::addressof(b.before.emplace(std::move(*b.held)))
                                : f.current;
             }
-            f.current = std::addressof(b.held.emplace(std::move(next.first)));
-            f.need = next.second;
+            std::tie(f.current, f.need) = b.take();
             callAll(l, f.need, f.current);
         }
     }
@@ -666,13 +808,13 @@ private:
     // those. Returns the backlog in which to queue the write, with room made for it and with
     // the value being announced copied where the write would overwrite it; or null when the
     // write is to be stored and announced as usual (or, if the list was freed, just stored).
-    // Every allocation a queued write needs is made here, before the store. `stored` is the
+    // Every allocation and copy a queued write needs is made here, before the store, so that a
+    // write whose allocation failed has not started. `stored` is the
     // stored value (for a primitive one, a copy of it). A write to a muted list, or to one with
     // entryBefore observers, that is not queued gets `&atOnce`, which queued announces at once;
     // a class-type value before it is copied into beforeSlot where those observers need it (a
     // primitive one, by write()).
-    PROPERTY_DETAIL_NOINLINE Backlog<T>* prepareRarely(List& l, const T* stored,
-                                                       const T* incoming) {
+    PROPERTY_DETAIL_NOINLINE Backlog<T>* prepareRarely(List& l, const T* stored) {
         Backlog<T>* into = nullptr;
         auto* running = static_cast<Frame<T>*>(frame(l));
         if (running != nullptr) {
@@ -705,24 +847,26 @@ private:
             return nullptr;
         }
         Backlog<T>& b = *into;
-        b.placed = false;  // a copy placed for a write whose store then threw stays unannounced
-        if (b.waiting.capacity() - b.waiting.size() < 1) {
-            b.waiting.reserve(std::max<std::size_t>(4, 2 * b.waiting.capacity()));
-        }
+        makeRoom(b);
         if constexpr (std::is_class_v<T>) {
+            // Every value still to be announced from the stored one is copied before the store.
+            if (Backlog<T>* h = l.heldValues; h != nullptr && h != into && h->last != nullptr) {
+                makeRoom(*h);
+                h->keepLast();
+            }
             if (running != nullptr && running->current == stored) {
                 running->current = std::addressof(b.held.emplace(*stored));
             }
-            if (incoming != nullptr) {
-                // Stored as given: the copy made now is the value as it will be stored. Until
-                // the store has succeeded it is announced to nobody.
-                b.waiting.emplace_back(*incoming, entryNever);
-                b.placed = true;
-            }
+            b.keepLast();
         }
-        static_cast<void>(stored);
-        static_cast<void>(incoming);
         return into;
+    }
+
+    // Room in `b` for one more waiting value.
+    static void makeRoom(Backlog<T>& b) {
+        if (b.waiting.capacity() == b.waiting.size()) {
+            b.waiting.reserve(std::max<std::size_t>(4, 2 * b.waiting.capacity()));
+        }
     }
 
     // What a write made now needs of an entry besides its value: entryInternal while muted.
@@ -758,11 +902,12 @@ private:
             }
             return;
         }
-        if (b.placed) {
-            b.placed = false;
-            b.waiting.back().second = need;
+        if constexpr (std::is_class_v<T>) {
+            // Not copied: until a later write comes before its turn, it is the stored value.
+            b.last = std::addressof(stored);
+            b.lastNeed = need;
         } else {
-            b.waiting.emplace_back(stored, need);  // room was made: only T's copy may fail
+            b.waiting.emplace_back(stored, need);  // room was made, and the copy cannot throw
         }
     }
 
