@@ -16,15 +16,19 @@
 #include "property/detail/observers.hpp"
 #include "property/upper_case_gs.hpp"
 #include "support/notifying.hpp"
+#include "support/observer_core.hpp"
 
 namespace {
 
 using property::Connection;
 using property::NotifyingGS;
 using property::Property;
+using test_support::expectEachScript;
 using test_support::IntProp;
 using test_support::Log;
+using test_support::numbered;
 using test_support::recorder;
+using test_support::ScriptCase;
 using test_support::SharedIntProp;
 using test_support::StringProp;
 using test_support::text;
@@ -41,30 +45,9 @@ auto pairRecorder(Log& log, std::string name) {
 // and new, changes only), connected before it starts; `expected` is what they were told. Values
 // are written as numbers, as text for a string property.
 template <class P>
-struct OldNewCase {
-    const char* name;
-    std::function<void(P&, Log&)> script;
-    Log expected;
-};
-
-template <class P>
-void PrintTo(const OldNewCase<P>& c, std::ostream* os) {
-    *os << c.name;
-}
-
-template <class V>
-V valueOf(int n) {
-    if constexpr (std::is_same_v<V, std::string>) {
-        return std::to_string(n);
-    } else {
-        return n;
-    }
-}
-
-template <class P>
-std::vector<OldNewCase<P>> oldNewCases() {
+std::vector<ScriptCase<P>> oldNewCases() {
     using V = std::decay_t<decltype(std::declval<P&>().get())>;
-    const auto v = &valueOf<V>;
+    const auto v = &numbered<V>;
     const std::string zero = text(V{});
     return {
         {"each write is told the value it replaced",
@@ -128,14 +111,10 @@ TYPED_TEST_SUITE(OldAndNewValues, Props, );
 
 TYPED_TEST(OldAndNewValues, EachObserverIsToldTheValueBeforeTheWriteAndTheNewOne) {
     using V = std::decay_t<decltype(std::declval<TypeParam&>().get())>;
-    for (const OldNewCase<TypeParam>& c : oldNewCases<TypeParam>()) {
-        TypeParam p;
-        Log log;
+    expectEachScript<TypeParam>(oldNewCases<TypeParam>(), [](TypeParam& p, Log& log) {
         p.onWrite(pairRecorder<V>(log, "every"));
         p.onChange(pairRecorder<V>(log, "change"));
-        c.script(p, log);
-        EXPECT_EQ(log, c.expected) << c.name;
-    }
+    });
 }
 
 TEST(OldAndNewValues, ATransformedValueIsToldAsStored) {
@@ -235,23 +214,12 @@ TEST(OldAndNewValues, ConcurrentWritersOverAThreadSafeBaseAreEachToldAValueAWrit
 
 // Held writes (as a batch of computed properties holds them), on the observer core itself.
 
-using property::detail::Observers;
 using property::detail::observeWrites;
-
-template <bool PerThread>
-struct Core {
-    int value = 0;
-    Observers<int, PerThread> observers;
-
-    void write(int v) {
-        observers.write([&] { value = v; }, [&] { return value; }, nullptr);
-    }
-};
 
 template <class C>
 class OldAndNewValuesHeld : public ::testing::Test {};
 
-using Cores = ::testing::Types<Core<false>, Core<true>>;
+using test_support::Cores;
 TYPED_TEST_SUITE(OldAndNewValuesHeld, Cores, );
 
 TYPED_TEST(OldAndNewValuesHeld, HeldWritesAreToldTheValueBeforeTheFirstOfThemAndThenInTurn) {

@@ -10,28 +10,14 @@
 #include <vector>
 
 #include "property/detail/observers.hpp"
+#include "support/observer_core.hpp"
 
 namespace {
 
 using property::Connection;
 using property::detail::observeChanges;
-using property::detail::Observers;
 using property::detail::observeStale;
 using property::detail::observeWrites;
-
-/// A value and its observers, written as a notifying getter-setter writes them.
-template <bool PerThread>
-struct Core {
-    int value = 0;
-    Observers<int, PerThread> observers;
-
-    void write(int v) {
-        observers.write([&] { value = v; }, [&] { return value; }, nullptr);
-    }
-    void stale() {
-        observers.announceStale([&] { return value; });
-    }
-};
 
 using Log = std::vector<std::string>;
 
@@ -44,7 +30,7 @@ auto recorder(Log& log, std::string name) {
 template <class C>
 class ObserverCore : public ::testing::Test {};
 
-using Cores = ::testing::Types<Core<false>, Core<true>>;
+using test_support::Cores;
 TYPED_TEST_SUITE(ObserverCore, Cores, );
 
 TYPED_TEST(ObserverCore, HeldWritesAreStoredAtOnceAndAnnouncedInOrderAtTheLastRelease) {

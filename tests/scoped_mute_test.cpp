@@ -15,13 +15,17 @@
 #include "property/owned.hpp"
 #include "property/scoped_mute.hpp"
 #include "support/notifying.hpp"
+#include "support/observer_core.hpp"
 
 namespace {
 
 using property::ScopedMute;
+using test_support::expectEachScript;
 using test_support::IntProp;
 using test_support::Log;
+using test_support::numbered;
 using test_support::recorder;
+using test_support::ScriptCase;
 using test_support::SharedIntProp;
 using test_support::StringProp;
 using test_support::text;
@@ -29,27 +33,9 @@ using test_support::text;
 // A script run on a property observed by "every" (every write) and "change" (changes only),
 // each connected before the script starts; `expected` is what they were told.
 template <class P>
-struct MuteCase {
-    const char* name;
-    std::function<void(P&, Log&)> script;
-    Log expected;
-};
-
-template <class P>
-void PrintTo(const MuteCase<P>& c, std::ostream* os) {
-    *os << c.name;
-}
-
-template <class P>
-std::vector<MuteCase<P>> muteCases() {
+std::vector<ScriptCase<P>> muteCases() {
     using V = std::decay_t<decltype(std::declval<P&>().get())>;
-    const auto v = [](int n) {
-        if constexpr (std::is_same_v<V, std::string>) {
-            return std::to_string(n);
-        } else {
-            return n;
-        }
-    };
+    const auto v = &numbered<V>;
     return {
         {"writes while muted are stored, not announced, and not replayed when the mute ends",
          [v](P& p, Log& log) {
@@ -130,14 +116,10 @@ TYPED_TEST_SUITE(Muting, MutedProps, );
 
 TYPED_TEST(Muting, WritesWhileMutedAreStoredAndNeverAnnounced) {
     using V = std::decay_t<decltype(std::declval<TypeParam&>().get())>;
-    for (const MuteCase<TypeParam>& c : muteCases<TypeParam>()) {
-        TypeParam p;
-        Log log;
+    expectEachScript<TypeParam>(muteCases<TypeParam>(), [](TypeParam& p, Log& log) {
         p.onWrite(recorder<V>(log, "every"));
         p.onChange(recorder<V>(log, "change"));
-        c.script(p, log);
-        EXPECT_EQ(log, c.expected) << c.name;
-    }
+    });
 }
 
 TEST(Muting, AMuteMadeByAnObserverMutesTheWritesAfterItNotTheOneInProgress) {
@@ -215,24 +197,13 @@ TEST(Muting, AnOwnerCanMuteItsOwnedProperty) {
 
 using property::detail::entryInternal;
 using property::detail::observeChanges;
-using property::detail::Observers;
 using property::detail::observeStale;
 using property::detail::observeWrites;
-
-template <bool PerThread>
-struct Core {
-    int value = 0;
-    Observers<int, PerThread> observers;
-
-    void write(int v) {
-        observers.write([&] { value = v; }, [&] { return value; }, nullptr);
-    }
-};
 
 template <class C>
 class MutingInternalObservers : public ::testing::Test {};
 
-using Cores = ::testing::Types<Core<false>, Core<true>>;
+using test_support::Cores;
 TYPED_TEST_SUITE(MutingInternalObservers, Cores, );
 
 TYPED_TEST(MutingInternalObservers, InternalObserversHearOfMutedWritesTheOthersDoNot) {
@@ -270,7 +241,7 @@ TYPED_TEST(MutingInternalObservers, StalenessOfAMutedPropertyReachesOnlyInternal
     core.observers.connect(recorder<int>(log, "user-stale"), observeStale);
     core.observers.connect(recorder<int>(log, "internal-stale"), observeStale | entryInternal);
     core.observers.mute();
-    core.observers.announceStale([&] { return core.value; });
+    core.stale();
     core.observers.unmute();
     EXPECT_EQ(log, (Log{"internal-stale=0"}));
 }

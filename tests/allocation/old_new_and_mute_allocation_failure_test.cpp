@@ -23,7 +23,7 @@ using property::NotifyingGS;
 using property::Property;
 using property::ScopedMute;
 using test_support::Connection;
-using test_support::expectListIntact;
+using test_support::injectEverywhere;
 using test_support::injector;
 using test_support::valueOf;
 using test_support::World;
@@ -103,38 +103,16 @@ void expectBeforeIsStored(P& p, long failAt) {
     EXPECT_EQ(befores, std::vector<V>{stored}) << "allocation " << failAt << " failed";
 }
 
-template <class P, class Scenario>
-void injectEverywhereAndCheckBefore(const char* name, Scenario scenario) {
-    for (long failAt = 0;; ++failAt) {
-        World w;
-        std::vector<P*> checked;
-        checked.reserve(8);
-        injector = test_support::Injector{failAt, 0, false};
-        try {
-            scenario(w, checked);
-        } catch (const std::bad_alloc&) {
-        }
-        const bool failed = injector.failed;
-        injector = test_support::Injector{};
-        for (P* p : checked) {
-            expectListIntact(*p, w, name, failAt);
-            expectBeforeIsStored(*p, failAt);
-            delete p;
-        }
-        if (!failed) {
-            break;  // the run made fewer allocations than failAt: every index has been tried
-        }
-    }
-}
-
 template <class P>
 void everyScenario() {
     if constexpr (!PROPERTY_TEST_REPLACES_NEW) {
         GTEST_SKIP() << "operator new cannot be replaced under ThreadSanitizer";
     }
-    injectEverywhereAndCheckBefore<P>("old and new values",
-                                      [](World& w, std::vector<P*>& c) { oldAndNew(w, c); });
-    injectEverywhereAndCheckBefore<P>("muting", [](World& w, std::vector<P*>& c) { muting(w, c); });
+    const auto check = [](P& p, long failAt) { expectBeforeIsStored(p, failAt); };
+    injectEverywhere<P>(
+        "old and new values", [](World& w, std::vector<P*>& c) { oldAndNew(w, c); }, check);
+    injectEverywhere<P>(
+        "muting", [](World& w, std::vector<P*>& c) { muting(w, c); }, check);
 }
 
 TEST(OldNewAndMuteAllocationFailure, NeverLosesOrKeepsAWrongObserverForAPrimitiveValue) {

@@ -207,8 +207,16 @@ void copiesAndMoves(World& w, std::vector<P*>& checked) {
     *p = std::move(*q);
 }
 
-template <class P, class Scenario>
-void injectEverywhere(const char* name, Scenario scenario) {
+/// Checks nothing more than expectListIntact.
+struct NoFurtherCheck {
+    template <class P>
+    void operator()(P& /*p*/, long /*failAt*/) const {}
+};
+
+/// Runs `scenario` once per allocation it makes, that allocation failing; after each run, checks
+/// every property it made with expectListIntact and then `check(p, failAt)`.
+template <class P, class Scenario, class Check = NoFurtherCheck>
+void injectEverywhere(const char* name, Scenario scenario, Check check = {}) {
     for (long failAt = 0;; ++failAt) {
         World w;
         std::vector<P*> checked;
@@ -222,6 +230,7 @@ void injectEverywhere(const char* name, Scenario scenario) {
         injector = Injector{};
         for (P* p : checked) {
             expectListIntact(*p, w, name, failAt);
+            check(*p, failAt);
         }
         w.scoped.clear();
         for (P* p : checked) {

@@ -3,6 +3,8 @@
 // What the notifying tests share: the property types they observe and observers that record
 // what they are told.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -32,10 +34,41 @@ std::string text(const V& v) {
     }
 }
 
+/// The value numbered `n`: `n` itself, or its digits for a string.
+template <class V>
+V numbered(int n) {
+    if constexpr (std::is_same_v<V, std::string>) {
+        return std::to_string(n);
+    } else {
+        return n;
+    }
+}
+
 /// An observer that appends "name=value" to `log`.
 template <class V>
 auto recorder(Log& log, std::string name) {
     return [&log, name = std::move(name)](const V& v) { log.push_back(name + "=" + text(v)); };
+}
+
+/// A script run on a property whose observers were connected before it; `expected` is what
+/// they logged.
+template <class P>
+struct ScriptCase {
+    const char* name;
+    std::function<void(P&, Log&)> script;
+    Log expected;
+};
+
+/// Runs each case on a fresh property, after `connect(p, log)`, and checks what was logged.
+template <class P, class Connect>
+void expectEachScript(const std::vector<ScriptCase<P>>& cases, Connect connect) {
+    for (const ScriptCase<P>& c : cases) {
+        P p;
+        Log log;
+        connect(p, log);
+        c.script(p, log);
+        EXPECT_EQ(log, c.expected) << c.name;
+    }
 }
 
 /// What an observer may do to the property it observes, whatever the property's type.
