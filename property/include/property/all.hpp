@@ -7,7 +7,9 @@
 ///     #include <property/all.hpp>
 
 #include "property/atomic_gs.hpp"
+#include "property/batch.hpp"
 #include "property/box.hpp"
+#include "property/computed.hpp"
 #include "property/connection.hpp"
 #include "property/format.hpp"
 #include "property/hash.hpp"

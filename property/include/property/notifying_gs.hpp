@@ -67,6 +67,7 @@
 
 #include "property/connection.hpp"
 #include "property/detail/config.hpp"
+#include "property/detail/graph.hpp"
 #include "property/detail/observers.hpp"
 #include "property/detail/traits.hpp"
 #include "property/property.hpp"
@@ -152,7 +153,15 @@ public:
         return *this;
     }
 
-    ~NotifyingGS() = default;
+    /// Leaves the computed properties that read it with their last value (see computed.hpp).
+    ~NotifyingGS() {
+        if constexpr (!PerThread) {
+            const detail::Graph& g = detail::graph;
+            if (PROPERTY_DETAIL_UNLIKELY(g.notes != nullptr || g.flushes != nullptr)) {
+                detail::forget(detail::graph, this);
+            }
+        }
+    }
 
     /// Stores `v` through `Base::set`, then announces the stored value.
     PROPERTY_DETAIL_ALWAYS_INLINE void set(const T& v) {
@@ -219,7 +228,10 @@ public:
     }
 
 private:
-    detail::Observers<T, std::is_base_of_v<ThreadSafeGS, Base>> notifyingObservers;
+    static constexpr bool PerThread = std::is_base_of_v<ThreadSafeGS, Base>;
+
+    detail::Observers<T, PerThread> notifyingObservers;
+    detail::Dependents notifyingDependents;  // the computed properties that read it
 };
 
 namespace detail {
@@ -267,9 +279,92 @@ struct Notifier {
     template <class Store>
     PROPERTY_DETAIL_ALWAYS_INLINE static void write(GS& gs, Store&& store,
                                                     const T* incoming = nullptr) {
+        if constexpr (!GS::PerThread) {
+            // Computed properties read it, or it is observed while a batch may be open.
+            if (PROPERTY_DETAIL_UNLIKELY(!gs.notifyingDependents.empty() ||
+                                         (!gs.notifyingObservers.empty() && graph.batches != 0))) {
+                if (gs.notifyingObservers.empty() && graph.batches == 0) {
+                    store();  // here, where the value is at hand
+                    propagateFrom(gs);
+                } else {
+                    graphWrite(gs, store, incoming);
+                }
+                return;
+            }
+        }
         gs.notifyingObservers.write(
             store, [&gs]() PROPERTY_DETAIL_INLINE_LAMBDA -> decltype(auto) { return read(gs); },
             incoming);
+    }
+
+    static Dependents& dependents(GS& gs) noexcept { return gs.notifyingDependents; }
+
+    static bool observed(const GS& gs) noexcept { return !gs.notifyingObservers.empty(); }
+
+    /// Announces the value stored before (for computed properties and batches).
+    static void announceStored(GS& gs, bool changed) {
+        gs.notifyingObservers.announceStored(
+            [&gs]() PROPERTY_DETAIL_INLINE_LAMBDA -> decltype(auto) { return read(gs); }, changed);
+    }
+
+    static void announceNoted(const void* gs, bool changed) {
+        announceStored(*const_cast<GS*>(static_cast<const GS*>(gs)), changed);
+    }
+
+    /// Stores through `store`; returns whether the value changed (always true where `T` has no
+    /// `==`).
+    template <class Store>
+    static bool storeNoting(GS& gs, Store& store, const T* incoming) {
+        if constexpr (is_equality_comparable<T>::value) {
+            if constexpr (std::is_class_v<T>) {
+                if (incoming != nullptr) {
+                    const bool same = static_cast<bool>(*incoming == read(gs));
+                    store();
+                    return !same;
+                }
+            }
+            // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): store() changes it
+            const T before(read(gs));
+            store();
+            return !static_cast<bool>(before == read(gs));
+        } else {
+            static_cast<void>(gs);
+            static_cast<void>(incoming);
+            store();
+            return true;
+        }
+    }
+
+    // After a write to an unobserved property that computed properties read: see
+    // detail/graph.hpp.
+    PROPERTY_DETAIL_NOINLINE static void propagateFrom(GS& gs) {
+        propagate([&gs](std::exception_ptr& failed) {
+            recomputeDependents(graph, gs.notifyingDependents, failed);
+        });
+    }
+
+    // A write to a property that computed properties read, or made during a batch: see
+    // detail/graph.hpp.
+    template <class Store>
+    PROPERTY_DETAIL_NOINLINE static void graphWrite(GS& gs, Store& store, const T* incoming) {
+        Graph& g = graph;
+        if (g.batches != 0 && !gs.notifyingObservers.keepsBefore()) {
+            Pending& note = pendingOf(g, &gs, &gs.notifyingDependents, &announceNoted);
+            const bool heard = !gs.notifyingObservers.muting();
+            const bool changed = storeNoting(gs, store, incoming);
+            note.changed = note.changed || changed;
+            note.heard = note.heard || heard;
+            return;
+        }
+        propagate([&](std::exception_ptr& failed) {
+            gs.notifyingObservers.write(
+                [&]() PROPERTY_DETAIL_INLINE_LAMBDA {
+                    store();
+                    recomputeDependents(g, gs.notifyingDependents, failed);
+                },
+                [&gs]() PROPERTY_DETAIL_INLINE_LAMBDA -> decltype(auto) { return read(gs); },
+                incoming);
+        });
     }
 
     template <class F>

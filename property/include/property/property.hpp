@@ -231,6 +231,13 @@ public:
         detail::edit<T, GS>(*this, fn);
     }
 
+    /// Constructs `GS` from `args` (a computed property's function and sources): for a
+    /// getter-setter made from more than a value. Other getter-setters take no part.
+    template <class... Args,
+              std::enable_if_t<std::is_constructible_v<GS, detail::BuildGS, Args&&...>, int> = 0>
+    constexpr explicit Property(detail::BuildGS tag, Args&&... args)
+        : detail::checked_gs_t<T, GS>(tag, std::forward<Args>(args)...) {}
+
     /// Primitive types: returns a copy of the value; there is no conversion to `T&`.
     constexpr operator detail::conversion_t<T, GS, true>() const
         noexcept(detail::nothrow_const_get<GS>::value) {

@@ -34,7 +34,9 @@
 // - Holding and staleness, for properties computed from others: hold/release keep writes'
 //   announcements until the last release, then announce them in order; announceStale tells the
 //   stale observers that the value is about to be recomputed, before the write that announces
-//   it. A list that uses neither pays nothing for them.
+//   it. A list that uses neither pays nothing for them. announceStored announces a value stored
+//   before by other means (computed properties store every value a write changes before
+//   announcing any).
 // - Internal observers and muting: an observer the library connects for its own use (a computed
 //   property's observer of its sources) carries entryInternal. While a mute lives (mute/unmute),
 //   a write is stored and announced to those alone, so that computed properties follow it; the
@@ -374,6 +376,50 @@ public:
             }
         }
         storeAndAnnounce(*l, store, read, incoming);
+    }
+
+    /// True while no observer, hold or announcement needs the list (none was ever connected,
+    /// or the memory the last one took has gone back).
+    [[nodiscard]] bool empty() const noexcept { return list == nullptr; }
+
+    /// True while muted.
+    [[nodiscard]] bool muting() const noexcept { return list != nullptr && list->mutes != 0; }
+
+    /// True while an observer of old and new values is connected.
+    [[nodiscard]] bool keepsBefore() const noexcept {
+        return list != nullptr && list->keeping != 0;
+    }
+
+    /// Announces the value `read()` returns, stored before by other means, as a write that
+    /// changed the value (`changed`) or left it equal: for a computed property's value, stored
+    /// with the others computed from the same write, and for a batch's last write. Queued like
+    /// a write while an announcement of this list runs or while it is held.
+    template <class Read>
+    void announceStored(Read&& read, bool changed) {
+        List* l = list;
+        if (l == nullptr) {
+            return;
+        }
+        const unsigned need = changed ? needChanged : needUnchanged;
+        if (l->slow || busy(*l)) {
+            if constexpr (std::is_class_v<T>) {
+                if (Backlog<T>* into = prepareRarely(*l, std::addressof(read()))) {
+                    queued(*into, need, read());
+                    return;
+                }
+            } else {
+                const T stored = read();
+                if (Backlog<T>* into = prepareRarely(*l, &stored)) {
+                    queued(*into, need, stored, &stored);
+                    return;
+                }
+            }
+            l = list;  // null if it was freed
+            if (l == nullptr) {
+                return;
+            }
+        }
+        announce(*l, read, need);
     }
 
     /// Tells the stale observers, in order, that the value `read()` returns is about to change.

@@ -422,6 +422,12 @@ inline constexpr bool is_derivable_v = std::is_class_v<T> && !std::is_final_v<T>
 template <class T>
 using derivable_base_t = std::conditional_t<is_derivable_v<T>, T, Rejected>;
 
+/// The tag of a property's constructor that builds its getter-setter from arguments of its own
+/// (a computed property's function and sources).
+struct BuildGS {
+    explicit BuildGS() = default;
+};
+
 /// True for a library getter-setter instantiated with a value type it does not take; each
 /// such getter-setter specialises this next to its own static_assert.
 template <class GS>

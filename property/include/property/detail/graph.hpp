@@ -1,0 +1,368 @@
+#pragma once
+
+// The graph of computed properties and the propagation of writes through it: which computed
+// properties read which properties (Link, Dependents, Node), and the steps that keep every
+// computed value equal to its function of its sources before any observer runs.
+//
+// Rules it keeps, for the properties of one thread, and where:
+// - Edges: a computed property holds one Link per source, linked into that source's chain of
+//   Dependents (newest first). Nothing is allocated for an edge: a link lives in the computed
+//   property, the chain's head in the source.
+// - Glitch-freedom: a write to a property with dependents stores the value, then marks every
+//   computed property that depends on it, directly or not, once (mark: a depth-first walk that
+//   lists them in an order where each comes before those computed from it), then recomputes
+//   each once in that order (recompute), and only then lets observers run: the source's, then
+//   the computed properties' in that order (drain). So no observer ever sees a computed value
+//   that disagrees with its sources, and a diamond runs its last function once.
+// - Nested writes: a write made by an observer while values are announced recomputes at once
+//   (so every value is current whenever an observer runs) and queues its computed properties'
+//   announcements behind those waiting; the outermost write announces them all (drain). A
+//   property already waiting is announced once, with its current value.
+// - Exceptions: a computing function that throws leaves its property with its last value; the
+//   others are still recomputed and announced, then the first such exception reaches the
+//   writer. An observer's exception ends the announcements: those still waiting are dropped
+//   (their values stay stored), and it reaches the writer.
+// - Batches: while a batch is open on this thread, a write to a property that is observed or has
+//   dependents is stored and noted (pendingOf), once per property; when the outermost batch
+//   ends (endBatch), every computed property depending on a noted one is recomputed once, then
+//   each noted property is announced once with its last value, then the computed ones.
+// - Lifetimes: destroying a source orphans the computed properties that read it (they keep
+//   their last value and leave their other sources); destroying a computed property unlinks it
+//   from its sources, from the queue of announcements and from a batch's notes.
+// - Threads: the state of propagations and batches is per thread (graph); a graph of
+//   properties is used by one thread at a time.
+
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "property/detail/config.hpp"
+
+namespace property::detail {
+
+struct Node;
+struct Dependents;
+
+/// One edge of the graph: a computed property (`node`) reading a source. Lives in the computed
+/// property, linked into the source's chain.
+struct Link {
+    Link* next = nullptr;
+    Link** prev = nullptr;  // what points to this link in its chain; null while unlinked
+    Node* node = nullptr;
+
+    void attach(Dependents& d, Node& n) noexcept;
+
+    void detach() noexcept {
+        if (prev != nullptr) {
+            *prev = next;
+            if (next != nullptr) {
+                next->prev = prev;
+            }
+            prev = nullptr;
+            next = nullptr;
+        }
+    }
+};
+
+/// The head of the chain of computed properties that read a property. Destroying it orphans
+/// them.
+struct Dependents {
+    Dependents() noexcept = default;
+    Dependents(const Dependents&) = delete;
+    Dependents& operator=(const Dependents&) = delete;
+    ~Dependents() {
+        if (head != nullptr) {
+            orphanAll();
+        }
+    }
+
+    [[nodiscard]] bool empty() const noexcept { return head == nullptr; }
+
+    void orphanAll() const noexcept;
+
+    Link* head = nullptr;
+};
+
+inline void Link::attach(Dependents& d, Node& n) noexcept {
+    node = &n;
+    next = d.head;
+    prev = &d.head;
+    if (next != nullptr) {
+        next->prev = &next;
+    }
+    d.head = this;
+}
+
+// What recompute found: the value is to be announced (someone observes it), it changed.
+inline constexpr unsigned recomputedAnnounce = 1;
+inline constexpr unsigned recomputedChanged = 2;
+
+/// What the graph does to a computed property, whatever its types.
+struct NodeOps {
+    unsigned (*recompute)(Node&);  // runs the function and stores; may throw, keeping the value
+    void (*announce)(Node&, bool changed);
+    void (*orphan)(Node&) noexcept;  // a source is going: leave every source, keep the value
+};
+
+// The bits of Node::graphFlags.
+inline constexpr unsigned nodeMarked = 1;   // listed to be recomputed
+inline constexpr unsigned nodeQueued = 2;   // waiting in the queue of announcements
+inline constexpr unsigned nodeChanged = 4;  // ...as a write that changed the value
+inline constexpr unsigned nodeOrphaned = 8;
+
+/// A computed property, as the graph sees it (a private base of ComputedGS; its member names
+/// are prefixed so that they hide no name of a class-type value).
+struct Node {
+    Node(const NodeOps& ops, Dependents& own) noexcept : graphOps(&ops), graphDependents(&own) {}
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    ~Node() = default;
+
+    const NodeOps* graphOps;
+    Dependents* graphDependents;        // the computed properties that read this one
+    Node* graphNext = nullptr;          // the next to recompute
+    Node* graphAnnounceNext = nullptr;  // the next in the queue of announcements
+    unsigned graphFlags = 0;
+};
+
+inline void Dependents::orphanAll() const noexcept {
+    while (head != nullptr) {
+        Node& n = *head->node;
+        n.graphOps->orphan(n);  // unlinks every link of n, this chain's head among them
+    }
+}
+
+/// A property written (or a computed one rebound) during a batch, to announce when it ends.
+struct Pending {
+    const void* gs;          // null once the property is destroyed
+    Dependents* dependents;  // its dependents, to recompute when the batch ends
+    void (*announce)(const void*, bool changed);
+    bool changed;
+    bool heard;  // a write was made while the property was not muted
+};
+
+/// The notes of a batch being ended, while its properties are announced.
+struct Flush {
+    std::vector<Pending>* notes;
+    Flush* outer;
+};
+
+/// The propagation state of one thread. Trivially destructible, so that reading it costs what
+/// reading a plain variable costs.
+struct Graph {
+    Node* announceHead = nullptr;
+    Node* announceTail = nullptr;
+    std::vector<Pending>* notes = nullptr;  // owned: the open batch's
+    Flush* flushes = nullptr;               // batches being ended, innermost first
+    unsigned batches = 0;                   // open batches
+    unsigned writes = 0;                    // propagating writes in progress
+};
+
+inline thread_local Graph graph;
+
+/// Lists, depth first, every computed property depending on `d` not listed yet, each before
+/// those computed from it, in front of `list`.
+// NOLINTNEXTLINE(misc-no-recursion): as deep as the graph, which its types bound
+inline void mark(Node*& list, const Dependents& d) noexcept {
+    for (Link* l = d.head; l != nullptr; l = l->next) {
+        Node& n = *l->node;
+        if ((n.graphFlags & nodeMarked) == 0) {
+            n.graphFlags |= nodeMarked;
+            if (!n.graphDependents->empty()) {
+                mark(list, *n.graphDependents);
+            }
+            n.graphNext = list;
+            list = &n;
+        }
+    }
+}
+
+/// Takes `n` off the list of those to recompute and, if `announce`, queues its announcement.
+inline void recomputed(Graph& g, Node& n, bool announce, bool changed) noexcept {
+    const unsigned was = n.graphFlags;
+    n.graphFlags = (was & ~nodeMarked) | (announce ? nodeQueued : 0U) |
+                   (announce && changed ? nodeChanged : 0U);
+    if (!announce || (was & nodeQueued) != 0) {
+        return;
+    }
+    n.graphAnnounceNext = nullptr;
+    if (g.announceTail != nullptr) {
+        g.announceTail->graphAnnounceNext = &n;
+    } else {
+        g.announceHead = &n;
+    }
+    g.announceTail = &n;
+}
+
+/// Takes `n` out of the queue of announcements, if it waits there.
+inline void dequeue(Graph& g, Node& n) noexcept {
+    if ((n.graphFlags & nodeQueued) == 0) {
+        return;
+    }
+    Node* before = nullptr;
+    for (Node* at = g.announceHead; at != nullptr; before = at, at = at->graphAnnounceNext) {
+        if (at == &n) {
+            (before != nullptr ? before->graphAnnounceNext : g.announceHead) = n.graphAnnounceNext;
+            if (g.announceTail == &n) {
+                g.announceTail = before;
+            }
+            break;
+        }
+    }
+    n.graphFlags &= ~(nodeQueued | nodeChanged);
+}
+
+void endBatch();
+
+/// Recomputes every property of `list` in order and queues its announcement; the first
+/// exception of a computing function is kept in `failed`, and that property keeps its value.
+/// Writes made by the computing functions are made as in a batch that ends after them.
+// NOLINTNEXTLINE(misc-no-recursion): computing functions write
+inline void recompute(Graph& g, Node* list, std::exception_ptr& failed) {
+    ++g.batches;
+    while (list != nullptr) {
+        Node& n = *list;
+        list = n.graphNext;
+        n.graphNext = nullptr;
+        try {
+            const unsigned done = n.graphOps->recompute(n);
+            recomputed(g, n, (done & recomputedAnnounce) != 0, (done & recomputedChanged) != 0);
+        } catch (...) {
+            recomputed(g, n, false, false);
+            if (!failed) {
+                failed = std::current_exception();
+            }
+        }
+    }
+    if (--g.batches == 0 && PROPERTY_DETAIL_UNLIKELY(g.notes != nullptr)) {
+        endBatch();  // what the computing functions wrote
+    }
+}
+
+/// Marks and recomputes everything depending on `d`.
+inline void recomputeDependents(Graph& g, const Dependents& d, std::exception_ptr& failed) {
+    Node* list = nullptr;
+    mark(list, d);
+    recompute(g, list, failed);
+}
+
+/// Announces the queued computed properties, in order, until none waits.
+inline void drain(Graph& g) {
+    while (Node* n = g.announceHead) {
+        g.announceHead = n->graphAnnounceNext;
+        if (g.announceHead == nullptr) {
+            g.announceTail = nullptr;
+        }
+        n->graphAnnounceNext = nullptr;
+        const unsigned was = n->graphFlags;
+        n->graphFlags = was & ~(nodeQueued | nodeChanged);
+        n->graphOps->announce(*n, (was & nodeChanged) != 0);
+    }
+}
+
+inline void dropQueue(Graph& g) noexcept {
+    while (Node* n = g.announceHead) {
+        g.announceHead = n->graphAnnounceNext;
+        n->graphAnnounceNext = nullptr;
+        n->graphFlags &= ~(nodeQueued | nodeChanged);
+    }
+    g.announceTail = nullptr;
+}
+
+/// Runs one propagating write: `step(failed)` stores, recomputes and announces the written
+/// property; then the outermost write announces the queued computed properties. A computing
+/// function's exception (kept in `failed`) is rethrown after the announcements.
+template <class Step>
+void propagate(Step&& step) {  // NOLINT(misc-no-recursion): observers write
+    Graph& g = graph;
+    const bool outermost = g.writes++ == 0;
+    std::exception_ptr failed;
+    try {
+        step(failed);
+        if (outermost) {
+            drain(g);
+        }
+    } catch (...) {
+        --g.writes;
+        if (outermost) {
+            dropQueue(g);
+        }
+        throw;
+    }
+    --g.writes;
+    if (failed) {
+        std::rethrow_exception(failed);
+    }
+}
+
+/// The note of property `gs` in the open batch, made if there is none. May throw
+/// std::bad_alloc, and then notes nothing.
+inline Pending& pendingOf(Graph& g, const void* gs, Dependents* d,
+                          void (*announce)(const void*, bool)) {
+    if (g.notes == nullptr) {
+        g.notes = new std::vector<Pending>();
+    }
+    std::vector<Pending>& notes = *g.notes;
+    for (auto it = notes.rbegin(); it != notes.rend(); ++it) {
+        if (it->gs == gs) {
+            return *it;
+        }
+    }
+    notes.push_back(Pending{gs, d, announce, false, false});
+    return notes.back();
+}
+
+/// Forgets property `gs`, being destroyed, in the batches open or being ended on this thread.
+inline void forget(Graph& g, const void* gs) noexcept {
+    auto scrub = [gs](std::vector<Pending>* notes) {
+        if (notes != nullptr) {
+            for (Pending& p : *notes) {
+                if (p.gs == gs) {
+                    p.gs = nullptr;
+                    p.dependents = nullptr;
+                }
+            }
+        }
+    };
+    scrub(g.notes);
+    for (Flush* f = g.flushes; f != nullptr; f = f->outer) {
+        scrub(f->notes);
+    }
+}
+
+/// Ends the outermost batch: recomputes what depends on the properties written in it, then
+/// announces each of those once, then the computed ones.
+inline void endBatch() {  // NOLINT(misc-no-recursion): computing functions' writes end a batch
+    Graph& g = graph;
+    std::unique_ptr<std::vector<Pending>> notes(std::exchange(g.notes, nullptr));
+    if (!notes) {
+        return;
+    }
+    Flush flush{notes.get(), g.flushes};
+    g.flushes = &flush;
+    struct Restore {
+        Graph& g;
+        Flush* outer;
+        ~Restore() { g.flushes = outer; }
+    } const restore{g, flush.outer};
+    // NOLINTNEXTLINE(misc-no-recursion): computing functions write
+    propagate([&](std::exception_ptr& failed) {
+        Node* list = nullptr;
+        for (const Pending& p : *notes) {
+            if (p.dependents != nullptr) {
+                mark(list, *p.dependents);
+            }
+        }
+        recompute(g, list, failed);
+        for (std::size_t i = 0; i < notes->size(); ++i) {
+            const Pending p = (*notes)[i];
+            if (p.gs != nullptr && p.heard) {
+                p.announce(p.gs, p.changed);
+            }
+        }
+    });
+}
+
+}  // namespace property::detail
