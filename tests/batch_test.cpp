@@ -10,6 +10,7 @@
 
 #include "property/batch.hpp"
 #include "property/computed.hpp"
+#include "property/scoped_mute.hpp"
 #include "support/notifying.hpp"
 
 namespace {
@@ -139,6 +140,31 @@ TEST(Batch, DestructorDuringAnExceptionEndsTheBatchAndLetsThatExceptionCarryOn) 
     }
     EXPECT_EQ(f.sum, 4);
     EXPECT_EQ(f.log, (Log{"a=2"}));  // announced up to the observer that threw
+}
+
+TEST(Batch, WritesMadeWhileMutedStayUnannouncedAndComputedPropertiesFollow) {
+    Fixture f;
+    {
+        Batch batch;
+        property::ScopedMute quiet(f.a);
+        f.a = 8;
+    }
+    EXPECT_EQ(f.log, (Log{"sum=10"}));
+}
+
+TEST(Batch, ObserversOfOldAndNewValuesHearOfEachWriteAtOnce) {
+    Fixture f;
+    Log pairs;
+    f.a.onWrite([&pairs](const int& before, const int& now) {
+        pairs.push_back(std::to_string(before) + "->" + std::to_string(now));
+    });
+    {
+        Batch batch;
+        f.a = 4;
+        f.a = 6;
+        EXPECT_EQ(f.sum, 8);  // announced, and so recomputed, at once
+    }
+    EXPECT_EQ(pairs, (Log{"1->4", "4->6"}));
 }
 
 TEST(Batch, PropertiesDestroyedDuringABatchAreForgotten) {

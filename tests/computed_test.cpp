@@ -17,6 +17,7 @@
 #include "property/notifying_gs.hpp"
 #include "property/owned.hpp"
 #include "property/property.hpp"
+#include "property/scoped_mute.hpp"
 #include "support/notifying.hpp"
 
 namespace {
@@ -129,6 +130,20 @@ TEST(Computed, OwnedNotifyingPropertiesAreSources) {
     Computed doubled([](int v) { return 2 * v; }, account.balance);
     account.deposit(5);
     EXPECT_EQ(doubled, 30);
+}
+
+TEST(Computed, ComputedPropertiesFollowWritesMadeWhileMuted) {
+    IntProp a(1);
+    Computed twice([](int v) { return 2 * v; }, a);
+    Log log;
+    a.onWrite(recorder<int>(log, "a"));
+    twice.onWrite(recorder<int>(log, "twice"));
+    {
+        property::ScopedMute quiet(a);
+        a = 5;
+    }
+    EXPECT_EQ(twice, 10);
+    EXPECT_EQ(log, (Log{"twice=10"}));  // a's own observers are muted, twice's are not
 }
 
 TEST(Computed, ThrowingFunctionKeepsTheLastValueAndReachesTheWriter) {
