@@ -26,7 +26,7 @@ UPPER_LIMITS = {65536: 3.0, 1 << 20: 2.0}
 TOUPPER_SPEEDUP = 10.0
 # The user counters the report reads: bytes still allocated per property once its observer has
 # gone (before and after the writes), and allocations and bytes asked for per iteration.
-COUNTERS = ("bytes_unwritten", "bytes_left", "allocs", "bytes")
+COUNTERS = ("bytes_unwritten", "bytes_left", "allocs", "bytes", "size")
 SHORT = (8, 16, 32, 64)
 CHARTED = [("string.get", "property"), ("string.set", "property"), ("string.assign", "property"),
            ("vector_string.get", "property"), ("vector_string.set", "property"),
@@ -230,6 +230,21 @@ def design_check(name, variant, against, verdict="by design"):
     return check
 
 
+def footprint_check(name):
+    """At most one allocation and 128 bytes in all (sizeof plus heap) per computed value."""
+    def check(rows):
+        row = rows.get(f"{name}/property")
+        if row is None or "allocs" not in row or "size" not in row:
+            return "n/a", "not measured"
+        total = row["size"] + row["bytes"]
+        qt = rows.get(f"{name}/qt")
+        shown = f"{row['allocs']:.0f} allocations, {total:.0f} B"
+        if qt is not None and "allocs" in qt and "size" in qt:
+            shown += f"; Qt {qt['allocs']:.0f}, {qt['size'] + qt['bytes']:.0f} B"
+        return ("met" if row["allocs"] <= 1 and total <= 128 else "**missed**", shown)
+    return check
+
+
 def times_label(r):
     return "n/a" if r is None else f"{r:.2f}×"
 
@@ -287,6 +302,14 @@ def peer_targets():
          limit_check("connect_disconnect", "property", "qt", 1.0)),
         ("connect + disconnect one observer, scoped: ≤ 1× Qt's handler made and destroyed",
          limit_check("connect_disconnect", "property_scoped", "qt", 1.0)),
+        ("computed `int` from two sources: a source write recomputing it, one observer: "
+         "≤ 0.25× Qt's binding", limit_check("computed_single", "property", "qt", 0.25)),
+        ("a diamond of four computed from one source, one observer: ≤ 0.25× Qt's bindings",
+         limit_check("computed_diamond", "property", "qt", 0.25)),
+        ("making and destroying an `a + b` computed value: ≤ 0.5× Qt's binding",
+         limit_check("computed_create", "property", "qt", 0.5)),
+        ("an `a + b` computed value: ≤ 1 allocation and ≤ 128 bytes (`sizeof` + heap; sources "
+         "gain nothing on the heap)", footprint_check("computed_create")),
         ("value assignment, 64-byte `std::string` (returns a copy): none, against a plain "
          "assignment", copy_check("assign_string")),
         ("value assignment, notifying 64-byte `std::string`: none, against a plain assignment",
@@ -319,6 +342,10 @@ def peers_section(peers):
               "observers are connected with `onWrite` (every write), except in the change-only",
               "rows and when connecting and disconnecting, which use `onChange`. A Qt handler is",
               "called without the value and reads it with `value()`, as Qt's users write it.",
+              "bench/peers/computed_peers.cpp measures computed properties beside Qt's bindings",
+              "(`setBinding`): a source write recomputing an `a + b` value with one observer, a",
+              "write to the top of a diamond of four with one observer of its bottom, and making",
+              "and destroying an `a + b` value over two existing sources.",
               "Built with `-falign-loops=64`, so that no loop's place in the binary decides its",
               "time. Each cell gives the property's time divided by the baseline's and, where Qt",
               "can do the same, Qt's time divided by the same baseline.", "",
@@ -354,7 +381,7 @@ def peers_section(peers):
               "property once its only observer was connected and disconnected, before any write and",
               "after the measured writes (the target reads `bytes_left`); `allocs` and `bytes` are",
               "the allocations and bytes asked for per iteration (counted by replacing",
-              "`operator new` in this binary). Rows take the median of every repetition; a",
+              "`operator new` in this binary); `size` is the `sizeof` of what a creation row makes. Rows take the median of every repetition; a",
               "few-nanosecond baseline still",
               "moves by a tenth between runs on a shared machine, so figures near a bar can fall",
               "either side.", ""]
