@@ -29,9 +29,22 @@
 ///   observer allocates its observer list), and then nothing is muted; ending one never throws,
 ///   also while the stack unwinds. A mute must not outlive its property.
 
+#include <type_traits>
+#include <utility>
+
 #include "property/notifying_gs.hpp"
 
 namespace property {
+
+namespace detail {
+template <class T, class Base>
+std::true_type notifying_base(const NotifyingGS<T, Base>*);
+std::false_type notifying_base(...);
+
+/// Whether `P` is, or derives from, a `NotifyingGS`.
+template <class P>
+inline constexpr bool is_notifying_v = decltype(notifying_base(std::declval<P*>()))::value;
+}  // namespace detail
 
 /// Mutes the observers of one notifying property from construction to destruction. Neither
 /// copyable nor movable: it belongs to the scope that declares it.
@@ -43,6 +56,14 @@ public:
     explicit ScopedMute(NotifyingGS<T, Base>& p)
         : target(&p), unmute(&detail::Notifier<T, Base>::unmute) {
         detail::Notifier<T, Base>::mute(p);
+    }
+
+    /// Refuses a property whose getter-setter announces nothing, with a message that says so.
+    template <class P, std::enable_if_t<!detail::is_notifying_v<P>, int> = 0>
+    explicit ScopedMute(P& /*p*/) : target(nullptr), unmute(nullptr) {
+        static_assert(detail::is_notifying_v<P>,
+                      "ScopedMute mutes the observers of a notifying property: its getter-setter "
+                      "must be, or build on, a NotifyingGS");
     }
 
     ScopedMute(const ScopedMute&) = delete;
