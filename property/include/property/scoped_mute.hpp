@@ -60,7 +60,7 @@ public:
 
     /// Refuses a property whose getter-setter announces nothing, with a message that says so.
     template <class P, std::enable_if_t<!detail::is_notifying_v<P>, int> = 0>
-    explicit ScopedMute(P& /*p*/) : target(nullptr), unmute(nullptr) {
+    explicit ScopedMute(P& /*p*/) {
         static_assert(detail::is_notifying_v<P>,
                       "ScopedMute mutes the observers of a notifying property: its getter-setter "
                       "must be, or build on, a NotifyingGS");
@@ -73,8 +73,8 @@ public:
     ~ScopedMute() { unmute(target); }
 
 private:
-    void* target;
-    void (*unmute)(void*) noexcept;
+    void* target = nullptr;
+    void (*unmute)(void*) noexcept = nullptr;
 };
 
 }  // namespace property
