@@ -345,37 +345,40 @@ public:
     /// null. Stores, then announces the stored value.
     template <class Store, class Read>
     PROPERTY_DETAIL_ALWAYS_INLINE void write(Store&& store, Read&& read, const T* incoming) {
-        List* l = list;
-        if (PROPERTY_DETAIL_LIKELY(l == nullptr)) {
-            store();
-            return;
-        }
-        if (PROPERTY_DETAIL_UNLIKELY(l->slow || busy(*l))) {
-            // Only what cannot fail is done here between the calls, so that nothing but the
-            // list's pointer (never the callables) is handed to code out of line.
-            // Observers connected before its turn may observe changes only: always compare.
-            if constexpr (std::is_class_v<T>) {
-                if (Backlog<T>* into = prepareRarely(*l, std::addressof(read()))) {
-                    const unsigned need = storeNoting(*l, store, read, incoming, true);
-                    queued(*into, need, read());
-                    return;
-                }
-            } else {
-                const T stored = read();
-                if (Backlog<T>* into = prepareRarely(*l, &stored)) {
-                    const T before = read();  // read again: fewer values live across the call
-                    const unsigned need = storeNoting(*l, store, read, incoming, true);
-                    queued(*into, need, read(), &before);
-                    return;
-                }
-            }
-            l = list;  // null if it was freed
-            if (l == nullptr) {
+        // A loop rather than a second "just store" for a list freed on the way: the one store of a
+        // write without observers stays where the compiler lays out the likely path.
+        for (;;) {
+            List* const l = list;
+            if (PROPERTY_DETAIL_LIKELY(l == nullptr)) {
                 store();
                 return;
             }
+            if (PROPERTY_DETAIL_UNLIKELY(l->slow || busy(*l))) {
+                // Only what cannot fail is done here between the calls, so that nothing but the
+                // list's pointer (never the callables) is handed to code out of line.
+                // Observers connected before its turn may observe changes only: always compare.
+                if constexpr (std::is_class_v<T>) {
+                    if (Backlog<T>* into = prepareRarely(*l, std::addressof(read()))) {
+                        const unsigned need = storeNoting(*l, store, read, incoming, true);
+                        queued(*into, need, read());
+                        return;
+                    }
+                } else {
+                    const T stored = read();
+                    if (Backlog<T>* into = prepareRarely(*l, &stored)) {
+                        const T before = read();  // read again: fewer values live across the call
+                        const unsigned need = storeNoting(*l, store, read, incoming, true);
+                        queued(*into, need, read(), &before);
+                        return;
+                    }
+                }
+                if (list == nullptr) {
+                    continue;  // freed: stored as without observers
+                }
+            }
+            storeAndAnnounce(*l, store, read, incoming);
+            return;
         }
-        storeAndAnnounce(*l, store, read, incoming);
     }
 
     /// True while no observer, hold or announcement needs the list (none was ever connected,
