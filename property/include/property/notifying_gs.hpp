@@ -271,10 +271,17 @@ struct Notifier {
         }
     }
 
-    /// True while the property has no observer list (no observer, hold or announcement): a
-    /// write then only stores. Tested before a write builds its callables, which a compiler may
-    /// otherwise keep in memory.
-    static bool quiet(const GS& gs) noexcept { return gs.notifyingObservers.quiet(); }
+    /// True while the property has no observer list (no observer, hold, mute or announcement)
+    /// and no computed property reads it: a write then only stores. Tested before a write builds
+    /// its callables, which a compiler may otherwise keep in memory.
+    static bool quiet(const GS& gs) noexcept {
+        if constexpr (!GS::PerThread) {
+            if (!gs.notifyingDependents.empty()) {
+                return false;
+            }
+        }
+        return gs.notifyingObservers.quiet();
+    }
 
     template <class Store>
     PROPERTY_DETAIL_ALWAYS_INLINE static void write(GS& gs, Store&& store,
