@@ -19,7 +19,7 @@ std::string money(int cents) {
 }
 
 int main() {
-    Cents price(1250);    // per item
+    Cents price(1250);  // per item
     Cents quantity(2);
     Cents taxPercent(20);
     int taxRuns = 0;
@@ -34,14 +34,12 @@ int main() {
     // A diamond: total reads subtotal directly and through tax.
     property::Computed total([](int s, int t) { return s + t; }, subtotal, tax);
     property::Computed summary(
-        [](int s, int t, int all) {
-            return money(s) + " + " + money(t) + " tax = " + money(all);
-        },
+        [](int s, int t, int all) { return money(s) + " + " + money(t) + " tax = " + money(all); },
         subtotal, tax, total);
 
     summary.onChange([&](const std::string& text) {
-        std::cout << "  invoice: " << text << " (total agrees: "
-                  << (total == subtotal + tax ? "yes" : "no") << ")\n";
+        std::cout << "  invoice: " << text
+                  << " (total agrees: " << (total == subtotal + tax ? "yes" : "no") << ")\n";
     });
     std::cout << "invoice: " << summary << "\n";
 
