@@ -165,8 +165,14 @@ public:
 
     /// Stores `v` through `Base::set`, then announces the stored value.
     PROPERTY_DETAIL_ALWAYS_INLINE void set(const T& v) {
-        Machinery::write(
-            *this, [&]() PROPERTY_DETAIL_INLINE_LAMBDA { Base::set(v); }, Machinery::incoming(v));
+        if constexpr (std::is_class_v<T>) {
+            Machinery::write(
+                *this, [&]() PROPERTY_DETAIL_INLINE_LAMBDA { Base::set(v); },
+                Machinery::incoming(v));
+        } else {
+            // A primitive is captured by value: the write never needs it in memory.
+            Machinery::write(*this, [this, v]() PROPERTY_DETAIL_INLINE_LAMBDA { Base::set(v); });
+        }
     }
 
     /// Moves `v` in through `Base::set` (where `Base` takes a `T&&`), then announces.
@@ -288,14 +294,11 @@ struct Notifier {
                                                     const T* incoming = nullptr) {
         if constexpr (!GS::PerThread) {
             // Computed properties read it, or it is observed while a batch may be open.
+            // Only the test and one call are inlined here, so that a write stays small enough for
+            // the compiler to inline the code around it too.
             if (PROPERTY_DETAIL_UNLIKELY(!gs.notifyingDependents.empty() ||
                                          (!gs.notifyingObservers.empty() && graph.batches != 0))) {
-                if (gs.notifyingObservers.empty() && graph.batches == 0) {
-                    store();  // here, where the value is at hand
-                    propagateFrom(gs);
-                } else {
-                    graphWrite(gs, store, incoming);
-                }
+                graphWrite(gs, store, incoming);
                 return;
             }
         }
@@ -353,8 +356,13 @@ struct Notifier {
     // A write to a property that computed properties read, or made during a batch: see
     // detail/graph.hpp.
     template <class Store>
-    PROPERTY_DETAIL_NOINLINE static void graphWrite(GS& gs, Store& store, const T* incoming) {
+    PROPERTY_DETAIL_NOINLINE static void graphWrite(GS& gs, Store store, const T* incoming) {
         Graph& g = graph;
+        if (gs.notifyingObservers.empty() && g.batches == 0) {
+            store();
+            propagateFrom(gs);
+            return;
+        }
         if (g.batches != 0 && !gs.notifyingObservers.keepsBefore()) {
             Pending& note = pendingOf(g, &gs, &gs.notifyingDependents, &announceNoted);
             const bool heard = !gs.notifyingObservers.muting();
