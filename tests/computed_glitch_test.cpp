@@ -163,7 +163,7 @@ TEST_P(GraphShapes, EachDependentRunsOnceAndNoObserverSeesAStaleValue) {
     for (auto& s : g.sources) {
         s->onWrite([check](const int&) { check(); });
     }
-    for (auto& observe : g.observe) {
+    for (const auto& observe : g.observe) {
         observe(check);
     }
     for (const Step& step : shape.steps) {

@@ -150,7 +150,7 @@ private:
 
     /// Whether computed `r` depends, directly or not, on live source `s`.
     bool dependsOn(Ref r, int s) {  // NOLINT(misc-no-recursion): as deep as the layers
-        ModelNode& n = node(r);
+        const ModelNode& n = node(r);
         if (r.layer == 0) {
             return r.index == s;
         }
@@ -334,7 +334,7 @@ private:
     }
 
     bool readsNode(Ref x, Ref target) {  // NOLINT(misc-no-recursion): as above
-        ModelNode& n = node(x);
+        const ModelNode& n = node(x);
         if (x.layer == 0 || n.frozen) {
             return false;
         }

@@ -235,6 +235,7 @@ private:
 
     T compute() {
         return std::apply(
+            // cppcheck-suppress constParameter ; a mutable function object is called as it is
             [](F& f, Sources*... s) -> T { return std::invoke(f, detail::source_value(*s)...); },
             computedState.bound);
     }
@@ -281,14 +282,15 @@ private:
             return 0;
         }
         T next = c.compute();
+        if (!Machinery::observed(c)) {
+            c.store(std::move(next));
+            return 0;
+        }
         bool changed = true;
         if constexpr (detail::is_equality_comparable<T>::value) {
             changed = !static_cast<bool>(next == Machinery::read(c));
         }
         c.store(std::move(next));
-        if (!Machinery::observed(c)) {
-            return 0;
-        }
         return detail::recomputedAnnounce | (changed ? detail::recomputedChanged : 0U);
     }
 

@@ -307,12 +307,13 @@ struct Notifier {
             incoming);
     }
 
+    // cppcheck-suppress constParameter ; the chain it returns is changed through it
     static Dependents& dependents(GS& gs) noexcept { return gs.notifyingDependents; }
 
     static bool observed(const GS& gs) noexcept { return !gs.notifyingObservers.empty(); }
 
     /// Announces the value stored before (for computed properties and batches).
-    static void announceStored(GS& gs, bool changed) {
+    PROPERTY_DETAIL_ALWAYS_INLINE static void announceStored(GS& gs, bool changed) {
         gs.notifyingObservers.announceStored(
             [&gs]() PROPERTY_DETAIL_INLINE_LAMBDA -> decltype(auto) { return read(gs); }, changed);
     }

@@ -216,11 +216,18 @@ inline void dequeue(Graph& g, Node& n) noexcept {
 
 void endBatch();
 
+/// Ends the batch in which computing functions' writes were made (out of line: it is rare).
+// NOLINTNEXTLINE(misc-no-recursion): computing functions write
+PROPERTY_DETAIL_NOINLINE inline void endComputingBatch() {
+    endBatch();
+}
+
 /// Recomputes every property of `list` in order and queues its announcement; the first
 /// exception of a computing function is kept in `failed`, and that property keeps its value.
 /// Writes made by the computing functions are made as in a batch that ends after them.
 // NOLINTNEXTLINE(misc-no-recursion): computing functions write
-inline void recompute(Graph& g, Node* list, std::exception_ptr& failed) {
+PROPERTY_DETAIL_ALWAYS_INLINE inline void recompute(Graph& g, Node* list,
+                                                    std::exception_ptr& failed) {
     ++g.batches;
     while (list != nullptr) {
         Node& n = *list;
@@ -237,12 +244,13 @@ inline void recompute(Graph& g, Node* list, std::exception_ptr& failed) {
         }
     }
     if (--g.batches == 0 && PROPERTY_DETAIL_UNLIKELY(g.notes != nullptr)) {
-        endBatch();  // what the computing functions wrote
+        endComputingBatch();  // what the computing functions wrote
     }
 }
 
 /// Marks and recomputes everything depending on `d`.
-inline void recomputeDependents(Graph& g, const Dependents& d, std::exception_ptr& failed) {
+PROPERTY_DETAIL_ALWAYS_INLINE inline void recomputeDependents(Graph& g, const Dependents& d,
+                                                              std::exception_ptr& failed) {
     Node* list = nullptr;
     mark(list, d);
     recompute(g, list, failed);

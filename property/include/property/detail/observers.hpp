@@ -398,7 +398,7 @@ public:
     /// with the others computed from the same write, and for a batch's last write. Queued like
     /// a write while an announcement of this list runs or while it is held.
     template <class Read>
-    void announceStored(Read&& read, bool changed) {
+    PROPERTY_DETAIL_ALWAYS_INLINE void announceStored(Read&& read, bool changed) {
         List* l = list;
         if (l == nullptr) {
             return;
