@@ -165,6 +165,10 @@ public:
 
     /// Stores `v` through `Base::set`, then announces the stored value.
     PROPERTY_DETAIL_ALWAYS_INLINE void set(const T& v) {
+        if (PROPERTY_DETAIL_LIKELY(Machinery::quiet(*this))) {
+            Base::set(v);  // no observer and nothing computed from it: only store
+            return;
+        }
         if constexpr (std::is_class_v<T>) {
             Machinery::write(
                 *this, [&]() PROPERTY_DETAIL_INLINE_LAMBDA { Base::set(v); },
