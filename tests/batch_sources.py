@@ -72,7 +72,7 @@ def write_batches(out_dir, count, sources):
         return result + [("alone", source) for source, _ in members]
     # Largest first, each to the lightest batch, so that the batches take about as long.
     members.sort(key=lambda member: (-os.path.getsize(member[0]), member[0]))
-    count = min(count, len(members))
+    count = max(1, min(count, len(members) // 2))  # two tests at least in each batch
     batches, sizes = [[] for _ in range(count)], [0] * count
     for member in members:
         lightest = sizes.index(min(sizes))
