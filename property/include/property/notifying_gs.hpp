@@ -286,22 +286,27 @@ struct Notifier {
     /// its callables, which a compiler may otherwise keep in memory.
     static bool quiet(const GS& gs) noexcept {
         if constexpr (!GS::PerThread) {
-            if (!gs.notifyingDependents.empty()) {
-                return false;
-            }
+            // `&`, not `&&`: both are loaded anyway, and one branch is cheaper than two.
+            return (static_cast<unsigned>(gs.notifyingObservers.empty()) &
+                    static_cast<unsigned>(gs.notifyingDependents.empty())) != 0;
+        } else {
+            return gs.notifyingObservers.empty();
         }
-        return gs.notifyingObservers.quiet();
     }
 
     template <class Store>
     PROPERTY_DETAIL_ALWAYS_INLINE static void write(GS& gs, Store&& store,
                                                     const T* incoming = nullptr) {
         if constexpr (!GS::PerThread) {
+            // The usual write, with no observer and no computed property reading it: one test.
+            if (PROPERTY_DETAIL_LIKELY(quiet(gs))) {
+                store();
+                return;
+            }
             // Computed properties read it, or it is observed while a batch may be open.
             // Only the test and one call are inlined here, so that a write stays small enough for
             // the compiler to inline the code around it too.
-            if (PROPERTY_DETAIL_UNLIKELY(!gs.notifyingDependents.empty() ||
-                                         (!gs.notifyingObservers.empty() && graph.batches != 0))) {
+            if (PROPERTY_DETAIL_UNLIKELY(!gs.notifyingDependents.empty() || graph.batches != 0)) {
                 graphWrite(gs, store, incoming);
                 return;
             }

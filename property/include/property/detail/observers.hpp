@@ -319,9 +319,6 @@ public:
         }
     }
 
-    /// True while there is no list: no observer, hold, mute or announcement.
-    [[nodiscard]] bool quiet() const noexcept { return list == nullptr; }
-
     [[nodiscard]] bool connected(Connection c) const noexcept {
         return list != nullptr && list->find(ConnectionAccess::id(c)) != nullptr;
     }
