@@ -37,11 +37,13 @@
 //   it. A list that uses neither pays nothing for them. announceStored announces a value stored
 //   before by other means (computed properties store every value a write changes before
 //   announcing any).
-// - Internal observers and muting: an observer the library connects for its own use (a computed
-//   property's observer of its sources) carries entryInternal. While a mute lives (mute/unmute),
-//   a write is stored and announced to those alone, so that computed properties follow it; the
-//   others never hear of it, even once the mute has ended. Whether a write is muted is decided
-//   when it is made, so a write made before the mute is announced as usual.
+// - Internal observers and muting: an observer the library connects for its own use carries
+//   entryInternal. While a mute lives (mute/unmute), a write is stored and announced to those
+//   alone; the others never hear of it, even once the mute has ended. (Computed properties do
+//   not observe their sources: they follow every write, muted or not, through the chain of
+//   dependents, so no part of the library connects an internal observer today.) Whether a
+//   write is muted is decided when it is made, so a write made before the mute is announced as
+//   usual.
 // - Old and new values: an observer connected with entryBefore is called with the value before
 //   the write too (connectWithBefore). While one is connected, writes take the rare path and copy
 //   the value before storing it (prepareRarely); a write that waits for its turn is told the value
