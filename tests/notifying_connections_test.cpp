@@ -15,6 +15,7 @@ using property::ScopedConnection;
 using test_support::IntProp;
 using test_support::Log;
 using test_support::recorder;
+using test_support::SharedIntProp;
 using test_support::text;
 
 TEST(NotifyingGS, DisconnectEndsOnlyItsOwnObserverAndIsHarmlessToRepeat) {
@@ -120,6 +121,36 @@ TEST(NotifyingGS, ScopedConnectionEndedByItsOwnObserverIsHandledLikeDisconnect) 
     p = 1;
     p = 2;
     EXPECT_EQ(log, (Log{"scoped=1", "after=1", "after=2"}));
+}
+
+// A scoped connection made by an observer owns its connection from the start, while that
+// connection still waits to join the others: ended then, it is never called; moved, its new owner
+// ends it.
+template <class P>
+Log scopedConnectionsMadeByAnObserver() {
+    P p;
+    Log log;
+    std::optional<ScopedConnection> kept;
+    bool made = false;
+    p.onWrite([&](const int&) {
+        if (!made) {
+            made = true;
+            { const ScopedConnection gone = p.scopedOnWrite(recorder<int>(log, "gone")); }
+            ScopedConnection moving = p.scopedOnWrite(recorder<int>(log, "kept"));
+            kept.emplace(std::move(moving));
+        }
+    });
+    p = 1;
+    p = 2;
+    EXPECT_TRUE(p.connected(kept->connection()));
+    kept.reset();
+    p = 3;
+    return log;
+}
+
+TEST(ScopedConnection, MadeByAnObserverItOwnsItsConnectionBeforeItsFirstCall) {
+    EXPECT_EQ(scopedConnectionsMadeByAnObserver<IntProp>(), (Log{"kept=2"}));
+    EXPECT_EQ(scopedConnectionsMadeByAnObserver<SharedIntProp>(), (Log{"kept=2"}));
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "property/detail/config.hpp"
+
 namespace property {
 
 class Connection;
@@ -27,6 +29,9 @@ namespace detail {
 /// Makes and reads connection handles; only the observer list uses it.
 struct ConnectionAccess;
 
+/// Picks the constructor of a scoped connection that its observer list connects.
+struct Connecting {};
+
 /// The part of an observer list a ScopedConnection needs, independent of the value type.
 struct ObserverListBase {
     using End = void (*)(ObserverListBase&, std::uint64_t) noexcept;
@@ -36,15 +41,14 @@ struct ObserverListBase {
 };
 
 /// A connection id never handed out before in this process, never 0. Each thread takes a block
-/// of ids from a shared counter once per 65536 connections.
+/// of 65536 ids from a shared counter and hands out all of them but the first, whose low bits
+/// are 0: reaching it marks the block used up, so one thread-local counter is all it keeps.
 inline std::uint64_t nextConnectionId() noexcept {
     constexpr std::uint64_t block = std::uint64_t{1} << 16;
     static std::atomic<std::uint64_t> blocks{0};
     thread_local std::uint64_t next = 0;
-    thread_local std::uint64_t end = 0;
-    if (next == end) {
+    if (PROPERTY_DETAIL_UNLIKELY((next & (block - 1)) == 0)) {
         next = blocks.fetch_add(1, std::memory_order_relaxed) * block + 1;
-        end = next + block - 1;
     }
     return next++;
 }
@@ -128,6 +132,13 @@ public:
 private:
     friend struct detail::ConnectionAccess;
 
+    /// Owns the connection that `connect(*this)` makes, if any: the observer list makes it owned
+    /// as it connects, with no search for it afterwards.
+    template <class Connect>
+    PROPERTY_DETAIL_ALWAYS_INLINE ScopedConnection(detail::Connecting /*tag*/, Connect& connect) {
+        connect(*this);
+    }
+
     void take(ScopedConnection& other) noexcept {
         list = std::exchange(other.list, nullptr);
         conn = std::exchange(other.conn, Connection());
@@ -152,6 +163,12 @@ struct ConnectionAccess {
     }
     /// Tells `s` that its connection has ended.
     static void orphan(ScopedConnection& s) noexcept { s.list = nullptr; }
+    /// A scoped connection owning the connection that `connect(s)` makes of it (none if
+    /// `connect` makes none; nothing if it throws).
+    template <class Connect>
+    PROPERTY_DETAIL_ALWAYS_INLINE static ScopedConnection scoped(Connect&& connect) {
+        return ScopedConnection(Connecting{}, connect);
+    }
 };
 
 }  // namespace detail

@@ -86,6 +86,18 @@ struct Notifier;
 template <class F, class T>
 inline constexpr bool observes_v =
     std::is_invocable_v<F&, const T&> || std::is_invocable_v<F&, const T&, const T&>;
+
+/// The contracts of an observer connected by `onWrite`, `onChange` (`ChangesOnly`) or their
+/// scoped forms.
+template <class T, class F, bool ChangesOnly>
+constexpr void checkObserver() noexcept {
+    static_assert(!ChangesOnly || is_equality_comparable<T>::value,
+                  "NotifyingGS::onChange compares the old and new values with ==, which T lacks; "
+                  "give T an operator== or observe every write with onWrite");
+    static_assert(observes_v<F, T>,
+                  "NotifyingGS::onWrite, onChange: the observer must be callable with a const T& "
+                  "(the new value) or with two (the value before the write and the new value)");
+}
 }  // namespace detail
 
 /// A getter-setter that calls observers after each write through `set` (and so through a
@@ -197,9 +209,7 @@ public:
     /// write copies the value before storing it; other properties pay nothing for it.
     template <class F>
     Connection onWrite(F&& observer) {
-        static_assert(detail::observes_v<F, T>,
-                      "NotifyingGS::onWrite: the observer must be callable with a const T& (the "
-                      "new value) or with two (the value before the write and the new value)");
+        detail::checkObserver<T, F, false>();
         return Machinery::connect(*this, std::forward<F>(observer), detail::observeWrites);
     }
 
@@ -207,29 +217,26 @@ public:
     /// (by `T`'s `==`) to what it was before; one taking (`before`, `now`) is told both.
     template <class F>
     Connection onChange(F&& observer) {
-        static_assert(detail::is_equality_comparable<T>::value,
-                      "NotifyingGS::onChange compares the old and new values with ==, which T "
-                      "lacks; give T an operator== or observe every write with onWrite");
-        static_assert(detail::observes_v<F, T>,
-                      "NotifyingGS::onChange: the observer must be callable with a const T& (the "
-                      "new value) or with two (the value before the write and the new value)");
+        detail::checkObserver<T, F, true>();
         return Machinery::connect(*this, std::forward<F>(observer), detail::observeChanges);
     }
 
     /// As `onWrite`, and returns a scoped connection that ends the connection when destroyed.
     template <class F>
     [[nodiscard]] ScopedConnection scopedOnWrite(F&& observer) {
-        return ScopedConnection(*this, onWrite(std::forward<F>(observer)));
+        detail::checkObserver<T, F, false>();
+        return Machinery::connectScoped(*this, std::forward<F>(observer), detail::observeWrites);
     }
 
     /// As `onChange`, and returns a scoped connection that ends the connection when destroyed.
     template <class F>
     [[nodiscard]] ScopedConnection scopedOnChange(F&& observer) {
-        return ScopedConnection(*this, onChange(std::forward<F>(observer)));
+        detail::checkObserver<T, F, true>();
+        return Machinery::connectScoped(*this, std::forward<F>(observer), detail::observeChanges);
     }
 
     /// Ends connection `c`. Does nothing if it has ended already, is default-constructed or
-    /// belongs to another property. O(number of observers).
+    /// belongs to another property. O(number of observers); O(1) for the one connected last.
     void disconnect(Connection c) noexcept { notifyingObservers.disconnect(c); }
 
     /// True while connection `c` is one of this property's and has not ended.
@@ -392,15 +399,26 @@ struct Notifier {
         });
     }
 
+    /// Connects `observer` with `flags`; `owner`, if not null, owns the connection.
     template <class F>
-    static Connection connect(GS& gs, F&& observer, unsigned flags) {
+    PROPERTY_DETAIL_ALWAYS_INLINE static Connection connect(GS& gs, F&& observer, unsigned flags,
+                                                            ScopedConnection* owner = nullptr) {
         if constexpr (std::is_invocable_v<F&, const T&>) {
-            return gs.notifyingObservers.connect(std::forward<F>(observer), flags);
+            return gs.notifyingObservers.connect(std::forward<F>(observer), flags, owner);
         } else if constexpr (std::is_invocable_v<F&, const T&, const T&>) {
-            return gs.notifyingObservers.connectWithBefore(std::forward<F>(observer), flags);
+            return gs.notifyingObservers.connectWithBefore(std::forward<F>(observer), flags, owner);
         } else {
             return {};
         }
+    }
+
+    /// Connects `observer` with `flags` and returns the scoped connection that owns it.
+    template <class F>
+    PROPERTY_DETAIL_ALWAYS_INLINE static ScopedConnection connectScoped(GS& gs, F&& observer,
+                                                                        unsigned flags) {
+        return ConnectionAccess::scoped([&](ScopedConnection& s) PROPERTY_DETAIL_INLINE_LAMBDA {
+            connect(gs, std::forward<F>(observer), flags, &s);
+        });
     }
 
     /// A mute of `gs`'s observers (ScopedMute), and its end.

@@ -198,7 +198,8 @@ private:
 template <class T>
 struct Entry {
     template <class F>
-    Entry(F&& f, std::uint64_t i, unsigned fl) : call(std::forward<F>(f)), id(i), flags(fl) {}
+    Entry(F&& f, std::uint64_t i, unsigned fl, ScopedConnection* o)
+        : call(std::forward<F>(f)), id(i), owner(o), flags(fl) {}
 
     Callback<T> call;
     std::uint64_t id;
@@ -270,51 +271,40 @@ public:
     ~Observers() { delete list; }  // NOLINT(clang-analyzer-core.CallAndMessage)
 
     /// Connects `f` with `flags` (observeWrites, observeChanges or observeStale), after the
-    /// observers connected before it. On failure nothing has changed.
+    /// observers connected before it; `owner`, if not null, owns the connection from then on.
+    /// On failure nothing has changed.
     template <class F>
-    Connection connect(F&& f, unsigned flags) {
+    PROPERTY_DETAIL_ALWAYS_INLINE Connection connect(F&& f, unsigned flags,
+                                                     ScopedConnection* owner = nullptr) {
         if constexpr (std::is_pointer_v<remove_cvref_t<F>> ||
                       std::is_member_pointer_v<remove_cvref_t<F>>) {
             if (f == nullptr) {
                 return {};  // nothing to call
             }
         }
-        if (list == nullptr) {
-            list = new List(this);
+        List* const l = list;
+        if (PROPERTY_DETAIL_LIKELY(l != nullptr && !busy(*l) &&
+                                   l->entries.size() != l->entries.capacity())) {
+            // The usual connect: no announcement runs and the entries have room, so it joins
+            // them at once; only making the callable can throw, and then nothing has changed.
+            const std::uint64_t id = nextConnectionId();
+            l->entries.emplace_back(std::forward<F>(f), id, flags, owner);
+            return joined(*l, id, flags, owner);
         }
-        List& l = *list;
-        const std::uint64_t id = nextConnectionId();
-        if (FrameBase* running = frame(l)) {
-            l.added.emplace_back(std::forward<F>(f), id, flags);
-            try {
-                l.reserveJoin();
-            } catch (...) {
-                l.added.pop_back();
-                throw;
-            }
-            running->pending = true;
-        } else {
-            try {
-                l.entries.emplace_back(std::forward<F>(f), id, flags);
-            } catch (...) {
-                drop();
-                throw;
-            }
-        }
-        l.count(flags, 1);
-        return ConnectionAccess::make(id);
+        return connectRarely(std::forward<F>(f), flags, owner);
     }
 
     /// Connects `f`, callable with (`const T&` before, `const T&` now), as `connect` does.
     template <class F>
-    Connection connectWithBefore(F&& f, unsigned flags) {
-        return connect(WithBefore<std::decay_t<F>>{std::forward<F>(f), this}, flags | entryBefore);
+    Connection connectWithBefore(F&& f, unsigned flags, ScopedConnection* owner = nullptr) {
+        return connect(WithBefore<std::decay_t<F>>{std::forward<F>(f), this}, flags | entryBefore,
+                       owner);
     }
 
     /// Ends connection `c`, if it is one of this list's and live.
-    void disconnect(Connection c) noexcept {
+    PROPERTY_DETAIL_ALWAYS_INLINE void disconnect(Connection c) noexcept {
         if (list != nullptr) {
-            end(*list, ConnectionAccess::id(c));
+            disconnectFrom(*list, ConnectionAccess::id(c));
             if constexpr (PerThread) {
                 drop();  // at once: a write could not free it without racing other writers
             }
@@ -546,7 +536,11 @@ private:
         }
 
         static void endThunk(ObserverListBase& l, std::uint64_t id) noexcept {
-            static_cast<List&>(l).owner->disconnect(ConnectionAccess::make(id));
+            List& self = static_cast<List&>(l);
+            disconnectFrom(self, id);
+            if constexpr (PerThread) {
+                self.owner->drop();  // as disconnect does
+            }
         }
         static void rehomeThunk(ObserverListBase& l, std::uint64_t id,
                                 ScopedConnection* owner) noexcept {
@@ -623,12 +617,15 @@ private:
         Frame<T>* running = nullptr;  // the announcement of this list in progress (not PerThread)
         Observers* owner;             // owns this list
         Backlog<T>* heldValues = nullptr;  // owned: writes made while held
-        std::size_t live = 0;              // observers connected
-        std::size_t changeOnly = 0;        // of which observe changes only
-        std::size_t internal = 0;          // of which carry entryInternal
-        std::size_t keeping = 0;           // of which carry entryBefore
+        std::size_t changeOnly = 0;        // observers connected that observe changes only
+        std::size_t internal = 0;          // that carry entryInternal
+        std::size_t keeping = 0;           // that carry entryBefore
         unsigned holds = 0;
         unsigned mutes = 0;
+        // Observers connected. Not next to changeOnly: a compiler would update the two counts of
+        // a change-only observer with one wide load and store, which cannot take the value of
+        // the two narrow stores that disconnecting made just before.
+        std::size_t live = 0;
         bool slow = false;  // writes take the rare path: no observer left, held, muted or keeping
     };
 
@@ -688,7 +685,62 @@ private:
         }
     }
 
-    static void end(List& l, std::uint64_t id) noexcept {
+    // Connects where connect's usual case does not apply: no list yet, the entries full, or an
+    // announcement of the list may be running (then the observer waits in `added`).
+    template <class F>
+    PROPERTY_DETAIL_NOINLINE Connection connectRarely(F&& f, unsigned flags,
+                                                      ScopedConnection* owner) {
+        if (list == nullptr) {
+            list = new List(this);
+        }
+        List& l = *list;
+        const std::uint64_t id = nextConnectionId();
+        if (FrameBase* running = frame(l)) {
+            l.added.emplace_back(std::forward<F>(f), id, flags, owner);
+            try {
+                l.reserveJoin();
+            } catch (...) {
+                l.added.pop_back();
+                throw;
+            }
+            running->pending = true;
+        } else {
+            try {
+                l.entries.emplace_back(std::forward<F>(f), id, flags, owner);
+            } catch (...) {
+                drop();
+                throw;
+            }
+        }
+        return joined(l, id, flags, owner);
+    }
+
+    // After the entry of connection `id` was made: counts it, and tells `owner` that it owns it.
+    PROPERTY_DETAIL_ALWAYS_INLINE static Connection joined(List& l, std::uint64_t id,
+                                                           unsigned flags,
+                                                           ScopedConnection* owner) noexcept {
+        l.count(flags, 1);
+        const Connection c = ConnectionAccess::make(id);
+        if (owner != nullptr) {
+            ConnectionAccess::own(*owner, l, c);
+        }
+        return c;
+    }
+
+    // Ends connection `id` of `l`, if it is live.
+    PROPERTY_DETAIL_ALWAYS_INLINE static void disconnectFrom(List& l, std::uint64_t id) noexcept {
+        if (PROPERTY_DETAIL_LIKELY(!l.entries.empty() && l.entries.back().id == id &&
+                                   l.entries.back().flags != 0 && !busy(l))) {
+            // The usual case: the last one connected, outside an announcement.
+            ended(l, l.entries.back());
+            l.entries.pop_back();
+        } else {
+            end(l, id);
+        }
+    }
+
+    // Ends connection `id` wherever it is: disconnectFrom's usual case aside.
+    PROPERTY_DETAIL_NOINLINE static void end(List& l, std::uint64_t id) noexcept {
         for (auto it = l.added.begin(); it != l.added.end(); ++it) {
             if (it->id == id) {
                 ended(l, *it);
@@ -702,8 +754,6 @@ private:
                 if (FrameBase* running = frame(l)) {
                     it->flags = 0;
                     running->pending = true;
-                } else if (it + 1 == l.entries.end()) {
-                    l.entries.pop_back();  // the usual case: the last one connected
                 } else {
                     l.entries.erase(it);
                 }
