@@ -195,11 +195,20 @@ private:
     Storage storage;
 };
 
+/// What a new entry holds besides its callable. Handed over as one value, so that a connect does
+/// not give the addresses of its own variables to the vector's out-of-line emplace_back, which
+/// would have it store and reload them.
+struct EntryFields {
+    std::uint64_t id;
+    unsigned flags;
+    ScopedConnection* owner;
+};
+
 template <class T>
 struct Entry {
     template <class F>
-    Entry(F&& f, std::uint64_t i, unsigned fl, ScopedConnection* o)
-        : call(std::forward<F>(f)), id(i), owner(o), flags(fl) {}
+    Entry(F&& f, EntryFields e)
+        : call(std::forward<F>(f)), id(e.id), owner(e.owner), flags(e.flags) {}
 
     Callback<T> call;
     std::uint64_t id;
@@ -288,7 +297,7 @@ public:
             // The usual connect: no announcement runs and the entries have room, so it joins
             // them at once; only making the callable can throw, and then nothing has changed.
             const std::uint64_t id = nextConnectionId();
-            l->entries.emplace_back(std::forward<F>(f), id, flags, owner);
+            l->entries.emplace_back(std::forward<F>(f), EntryFields{id, flags, owner});
             return joined(*l, id, flags, owner);
         }
         return connectRarely(std::forward<F>(f), flags, owner);
@@ -696,7 +705,7 @@ private:
         List& l = *list;
         const std::uint64_t id = nextConnectionId();
         if (FrameBase* running = frame(l)) {
-            l.added.emplace_back(std::forward<F>(f), id, flags, owner);
+            l.added.emplace_back(std::forward<F>(f), EntryFields{id, flags, owner});
             try {
                 l.reserveJoin();
             } catch (...) {
@@ -706,7 +715,7 @@ private:
             running->pending = true;
         } else {
             try {
-                l.entries.emplace_back(std::forward<F>(f), id, flags, owner);
+                l.entries.emplace_back(std::forward<F>(f), EntryFields{id, flags, owner});
             } catch (...) {
                 drop();
                 throw;
