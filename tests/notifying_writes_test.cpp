@@ -33,6 +33,15 @@ static_assert(std::is_copy_constructible_v<Connection> && std::is_copy_assignabl
 static_assert(!std::is_copy_constructible_v<ScopedConnection>);
 static_assert(std::is_nothrow_move_constructible_v<ScopedConnection>);
 
+// A notifying property adds one pointer to its value, which finds both its observers and the
+// computed properties that read it.
+struct IntAndPointer {
+    int value;
+    void* word;
+};
+static_assert(sizeof(IntProp) == sizeof(IntAndPointer));
+static_assert(sizeof(StringProp) == sizeof(std::string) + sizeof(void*));
+
 enum class Write { setCopy, setMove, assignValue, copyAssignProperty, moveAssignProperty };
 
 const char* const writeNames[] = {"SetCopy", "SetMove", "AssignValue", "CopyAssignProperty",

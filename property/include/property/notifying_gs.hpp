@@ -48,14 +48,15 @@
 /// example before the threads start. Over any other `Base`, a notifying property is like a plain
 /// object: one thread at a time.
 ///
-/// Cost: a property without observers pays a test of a pointer per write and one pointer of
-/// storage. With observers, a write costs about one indirect call per observer (as through a
-/// `std::function`); while a change-only observer is connected, a write also compares the old and
-/// new values (copying the old one first, unless `Base` stores exactly what it is given); a
-/// class-type value is copied once more when an observer writes during a notification and a
-/// later write comes before its turn, and the value before each write while an observer of old
-/// and new values is connected. In an optimised build the test for observers and the store are
-/// inlined where the write is made, and the loop calling the observers is one call.
+/// Cost: a property without observers, which no computed property reads, pays a test of a
+/// pointer per write; every notifying property holds one pointer beside its value. With observers,
+/// a write costs about one indirect call per observer (as through a `std::function`); while a
+/// change-only observer is connected, a write also compares the old and new values (copying the old
+/// one first, unless `Base` stores exactly what it is given); a class-type value is copied once
+/// more when an observer writes during a notification and a later write comes before its turn, and
+/// the value before each write while an observer of old and new values is connected. In an
+/// optimised build the test for observers and the store are inlined where the write is made, and
+/// the loop calling the observers is one call.
 ///
 /// This file holds the getter-setter and what its users name; the observer list and the
 /// announcement of writes, and the rules above as code, are in `detail/observers.hpp`, the
@@ -247,8 +248,8 @@ public:
 private:
     static constexpr bool PerThread = std::is_base_of_v<ThreadSafeGS, Base>;
 
+    // Its observers, and the computed properties that read it: one word.
     detail::Observers<T, PerThread> notifyingObservers;
-    detail::Dependents notifyingDependents;  // the computed properties that read it
 };
 
 namespace detail {
@@ -291,40 +292,26 @@ struct Notifier {
     /// True while the property has no observer list (no observer, hold, mute or announcement)
     /// and no computed property reads it: a write then only stores. Tested before a write builds
     /// its callables, which a compiler may otherwise keep in memory.
-    static bool quiet(const GS& gs) noexcept {
-        if constexpr (!GS::PerThread) {
-            // `&`, not `&&`: both are loaded anyway, and one branch is cheaper than two.
-            return (static_cast<unsigned>(gs.notifyingObservers.empty()) &
-                    static_cast<unsigned>(gs.notifyingDependents.empty())) != 0;
-        } else {
-            return gs.notifyingObservers.empty();
-        }
-    }
+    static bool quiet(const GS& gs) noexcept { return gs.notifyingObservers.dependents().quiet(); }
 
     template <class Store>
     PROPERTY_DETAIL_ALWAYS_INLINE static void write(GS& gs, Store&& store,
                                                     const T* incoming = nullptr) {
+        auto reader = [&gs]() PROPERTY_DETAIL_INLINE_LAMBDA -> decltype(auto) { return read(gs); };
         if constexpr (!GS::PerThread) {
-            // The usual write, with no observer and no computed property reading it: one test.
-            if (PROPERTY_DETAIL_LIKELY(quiet(gs))) {
-                store();
-                return;
-            }
-            // Computed properties read it, or it is observed while a batch may be open.
-            // Only the test and one call are inlined here, so that a write stays small enough for
-            // the compiler to inline the code around it too.
-            if (PROPERTY_DETAIL_UNLIKELY(!gs.notifyingDependents.empty() || graph.batches != 0)) {
-                graphWrite(gs, store, incoming);
-                return;
-            }
+            // Computed properties read it, or it is observed while a batch is open: only the
+            // test and one call are inlined here, so that a write stays small enough for the
+            // compiler to inline the code around it too.
+            gs.notifyingObservers.write(
+                store, reader, incoming,
+                [&]() PROPERTY_DETAIL_INLINE_LAMBDA { graphWrite(gs, store, incoming); });
+        } else {
+            gs.notifyingObservers.write(store, reader, incoming);
         }
-        gs.notifyingObservers.write(
-            store, [&gs]() PROPERTY_DETAIL_INLINE_LAMBDA -> decltype(auto) { return read(gs); },
-            incoming);
     }
 
     // cppcheck-suppress constParameter ; the chain it returns is changed through it
-    static Dependents& dependents(GS& gs) noexcept { return gs.notifyingDependents; }
+    static Dependents& dependents(GS& gs) noexcept { return gs.notifyingObservers.dependents(); }
 
     static bool observed(const GS& gs) noexcept { return !gs.notifyingObservers.empty(); }
 
@@ -366,7 +353,7 @@ struct Notifier {
     // detail/graph.hpp.
     PROPERTY_DETAIL_NOINLINE static void propagateFrom(GS& gs) {
         propagate([&gs](std::exception_ptr& failed) {
-            recomputeDependents(graph, gs.notifyingDependents, failed);
+            recomputeDependents(graph, gs.notifyingObservers.dependents(), failed);
         });
     }
 
@@ -381,7 +368,7 @@ struct Notifier {
             return;
         }
         if (g.batches != 0 && !gs.notifyingObservers.keepsBefore()) {
-            Pending& note = pendingOf(g, &gs, &gs.notifyingDependents, &announceNoted);
+            Pending& note = pendingOf(g, &gs, &gs.notifyingObservers.dependents(), &announceNoted);
             const bool heard = !gs.notifyingObservers.muting();
             const bool changed = storeNoting(gs, store, incoming);
             note.changed = note.changed || changed;
@@ -392,7 +379,7 @@ struct Notifier {
             gs.notifyingObservers.write(
                 [&]() PROPERTY_DETAIL_INLINE_LAMBDA {
                     store();
-                    recomputeDependents(g, gs.notifyingDependents, failed);
+                    recomputeDependents(g, gs.notifyingObservers.dependents(), failed);
                 },
                 [&gs]() PROPERTY_DETAIL_INLINE_LAMBDA -> decltype(auto) { return read(gs); },
                 incoming);

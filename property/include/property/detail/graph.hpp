@@ -7,7 +7,8 @@
 // Rules it keeps, for the properties of one thread, and where:
 // - Edges: a computed property holds one Link per source, linked into that source's chain of
 //   Dependents (newest first). Nothing is allocated for an edge: a link lives in the computed
-//   property, the chain's head in the source.
+//   property, the chain's head in the source (in the word that also finds its observer list,
+//   or in that list while it exists).
 // - Glitch-freedom: a write to a property with dependents stores the value, then marks every
 //   computed property that depends on it, directly or not, once (mark: a depth-first walk that
 //   lists them in an order where each comes before those computed from it), then recomputes
@@ -33,6 +34,7 @@
 //   properties is used by one thread at a time.
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -43,7 +45,7 @@
 namespace property::detail {
 
 struct Node;
-struct Dependents;
+class Dependents;
 
 /// One edge of the graph: a computed property (`node`) reading a source. Lives in the computed
 /// property, linked into the source's chain.
@@ -66,33 +68,89 @@ struct Link {
     }
 };
 
-/// The head of the chain of computed properties that read a property. Destroying it orphans
-/// them.
-struct Dependents {
+/// What an observer list holds for the graph while it exists: the head of the chain of
+/// computed properties that read its property.
+struct ListedDependents {
+    Link* head = nullptr;
+};
+
+/// The one word a notifying property keeps for its observers and for the computed properties
+/// that read it: null while it has neither, so that such a property's write tests one word and
+/// only stores; while it has no observer list, the head of the chain of computed properties
+/// that read it; while it has one, that list (ListedDependents, tagged in the word's lowest bit),
+/// which then holds the chain's head. Destroying it orphans the computed properties.
+class Dependents {
+public:
     Dependents() noexcept = default;
     Dependents(const Dependents&) = delete;
     Dependents& operator=(const Dependents&) = delete;
     ~Dependents() {
-        if (head != nullptr) {
+        if (word != nullptr) {
             orphanAll();
         }
     }
 
-    [[nodiscard]] bool empty() const noexcept { return head == nullptr; }
+    /// True while the property has neither observer list nor dependents.
+    [[nodiscard]] bool quiet() const noexcept { return word == nullptr; }
+
+    /// Whether `w`, a value of the word, is an observer list.
+    static bool listed(const Link* w) noexcept {
+        return (reinterpret_cast<std::uintptr_t>(w) & 1U) != 0;
+    }
+
+    /// The observer list the word `w` holds (listed(w) must be true).
+    static ListedDependents& listOf(Link* w) noexcept {
+        return *reinterpret_cast<ListedDependents*>(reinterpret_cast<char*>(w) - 1);
+    }
+
+    /// The word, as a write reads it first.
+    [[nodiscard]] Link* load() const noexcept { return word; }
+
+    /// The observer list, or null.
+    [[nodiscard]] ListedDependents* list() const noexcept {
+        return listed(word) ? &listOf(word) : nullptr;
+    }
+
+    /// The first computed property reading it, or null.
+    [[nodiscard]] Link* head() const noexcept { return listed(word) ? listOf(word).head : word; }
+
+    [[nodiscard]] bool empty() const noexcept { return head() == nullptr; }
+
+    /// Where the chain's head is kept: in the word, or in the observer list.
+    Link*& slot() noexcept { return listed(word) ? listOf(word).head : word; }
+
+    /// Makes `l`, which holds no chain, the observer list: the chain moves into it.
+    void install(ListedDependents& l) noexcept {
+        l.head = word;
+        if (l.head != nullptr) {
+            l.head->prev = &l.head;
+        }
+        word = reinterpret_cast<Link*>(reinterpret_cast<char*>(&l) + 1);
+    }
+
+    /// Takes the observer list away (list() must not be null): the chain comes back to the word.
+    void uninstall() noexcept {
+        word = std::exchange(listOf(word).head, nullptr);
+        if (word != nullptr) {
+            word->prev = &word;
+        }
+    }
 
     void orphanAll() const noexcept;
 
-    Link* head = nullptr;
+private:
+    Link* word = nullptr;
 };
 
 inline void Link::attach(Dependents& d, Node& n) noexcept {
+    Link*& head = d.slot();
     node = &n;
-    next = d.head;
-    prev = &d.head;
+    next = head;
+    prev = &head;
     if (next != nullptr) {
         next->prev = &next;
     }
-    d.head = this;
+    head = this;
 }
 
 // What recompute found: the value is to be announced (someone observes it), it changed.
@@ -128,8 +186,8 @@ struct Node {
 };
 
 inline void Dependents::orphanAll() const noexcept {
-    while (head != nullptr) {
-        Node& n = *head->node;
+    while (Link* first = head()) {
+        Node& n = *first->node;
         n.graphOps->orphan(n);  // unlinks every link of n, this chain's head among them
     }
 }
@@ -166,7 +224,7 @@ inline thread_local Graph graph;
 /// those computed from it, in front of `list`.
 // NOLINTNEXTLINE(misc-no-recursion): as deep as the graph, which its types bound
 inline void mark(Node*& list, const Dependents& d) noexcept {
-    for (Link* l = d.head; l != nullptr; l = l->next) {
+    for (Link* l = d.head(); l != nullptr; l = l->next) {
         Node& n = *l->node;
         if ((n.graphFlags & nodeMarked) == 0) {
             n.graphFlags |= nodeMarked;

@@ -28,6 +28,13 @@
 // - Threads: the list of a property whose getter-setter is a ThreadSafeGS (PerThread) keeps its
 //   running announcements in a chain per thread (innermost), so that concurrent writers share
 //   only the entries, which only connect and disconnect change, never while others write.
+// - Layout: the one member is a word (Dependents, graph.hpp) that is null for a property with
+//   neither observers nor computed properties reading it, so that its write tests one word and
+//   stores; it holds the list (tagged), which then keeps the chain of the computed properties
+//   reading the property, or that chain alone. Making or freeing the list moves the chain
+//   (ensure, drop). An observed write tests the list's state in one branch: no observer left,
+//   held, muted, keeping values before, an announcement running, computed properties reading
+//   it, a batch open on this thread (write).
 // - Memory: once the last observer has ended, the list is freed: a PerThread list when that
 //   observer is disconnected outside an announcement (a write cannot free it without racing
 //   other writers), any other at the next write (so that connecting again first reuses it).
@@ -65,6 +72,7 @@
 
 #include "property/connection.hpp"
 #include "property/detail/config.hpp"
+#include "property/detail/graph.hpp"
 #include "property/detail/traits.hpp"
 
 namespace property::detail {
@@ -267,6 +275,9 @@ struct Frame : FrameBase {
     const T* before;      // the value before it; set only where an entryBefore observer may run
 };
 
+/// What a write that the graph need not see hands Observers::write (see there).
+struct Ungraphed {};
+
 template <class T, bool PerThread>
 class Observers {
     struct List;
@@ -275,9 +286,13 @@ public:
     Observers() noexcept = default;
     Observers(const Observers&) = delete;
     Observers& operator=(const Observers&) = delete;
-    // The analyzer does not model the copy a structured binding makes, and takes `list` of that
-    // copy for uninitialised.
-    ~Observers() { delete list; }  // NOLINT(clang-analyzer-core.CallAndMessage)
+    /// Frees the list; then the word's destructor orphans the computed properties reading it.
+    ~Observers() {
+        if (List* l = current()) {
+            hub.uninstall();
+            delete l;
+        }
+    }
 
     /// Connects `f` with `flags` (observeWrites, observeChanges or observeStale), after the
     /// observers connected before it; `owner`, if not null, owns the connection from then on.
@@ -291,7 +306,7 @@ public:
                 return {};  // nothing to call
             }
         }
-        List* const l = list;
+        List* const l = current();
         if (PROPERTY_DETAIL_LIKELY(l != nullptr && !busy(*l) &&
                                    l->entries.size() != l->entries.capacity())) {
             // The usual connect: no announcement runs and the entries have room, so it joins
@@ -312,27 +327,32 @@ public:
 
     /// Ends connection `c`, if it is one of this list's and live.
     PROPERTY_DETAIL_ALWAYS_INLINE void disconnect(Connection c) noexcept {
-        if (list != nullptr) {
-            disconnectFrom(*list, ConnectionAccess::id(c));
+        if (List* l = current()) {
+            disconnectFrom(*l, ConnectionAccess::id(c));
             if constexpr (PerThread) {
                 drop();  // at once: a write could not free it without racing other writers
             }
         }
     }
 
+    /// The word that finds the list and the computed properties reading the property.
+    Dependents& dependents() noexcept { return hub; }
+    [[nodiscard]] const Dependents& dependents() const noexcept { return hub; }
+
     [[nodiscard]] bool connected(Connection c) const noexcept {
-        return list != nullptr && list->find(ConnectionAccess::id(c)) != nullptr;
+        List* l = current();
+        return l != nullptr && l->find(ConnectionAccess::id(c)) != nullptr;
     }
 
     /// Makes `s` the owner of connection `c`, if it is one of this list's and live.
     void adopt(Connection c, ScopedConnection& s) noexcept {
-        if (list != nullptr) {
-            if (Entry<T>* e = list->find(ConnectionAccess::id(c))) {
+        if (List* l = current()) {
+            if (Entry<T>* e = l->find(ConnectionAccess::id(c))) {
                 if (e->owner != nullptr && e->owner != &s) {
                     ConnectionAccess::orphan(*e->owner);
                 }
                 e->owner = &s;
-                ConnectionAccess::own(s, *list, c);
+                ConnectionAccess::own(s, *l, c);
             }
         }
     }
@@ -340,55 +360,87 @@ public:
     /// The write: `store()` stores the value, `read()` returns the stored value (a `const T&`
     /// to it for a class type). `incoming` is the value being stored where the getter-setter
     /// stores exactly what it is given (so that a change can be seen without a copy), else
-    /// null. Stores, then announces the stored value.
-    template <class Store, class Read>
-    PROPERTY_DETAIL_ALWAYS_INLINE void write(Store&& store, Read&& read, const T* incoming) {
+    /// null. Stores, then announces the stored value. Where computed properties read the
+    /// property, or a batch is open on this thread, calls `toGraph()` instead, which makes the
+    /// write through the graph; with Ungraphed (the graph's own writes, and PerThread lists,
+    /// which no computed property reads), `store()` then also recomputes what it must.
+    template <class Store, class Read, class ToGraph = Ungraphed>
+    PROPERTY_DETAIL_ALWAYS_INLINE void write(Store&& store, Read&& read, const T* incoming,
+                                             ToGraph&& toGraph = {}) {
+        constexpr bool graphed = !std::is_same_v<remove_cvref_t<ToGraph>, Ungraphed>;
         // A loop rather than a second "just store" for a list freed on the way: the one store of a
         // write without observers stays where the compiler lays out the likely path.
         for (;;) {
-            List* const l = list;
-            if (PROPERTY_DETAIL_LIKELY(l == nullptr)) {
+            Link* const w = hub.load();
+            if (PROPERTY_DETAIL_LIKELY(w == nullptr)) {
                 store();
                 return;
             }
-            if (PROPERTY_DETAIL_UNLIKELY(l->slow || busy(*l))) {
+            if constexpr (!PerThread) {
+                if (PROPERTY_DETAIL_UNLIKELY(!Dependents::listed(w))) {
+                    // Read by computed properties, and no observer list.
+                    if constexpr (graphed) {
+                        toGraph();
+                    } else {
+                        store();
+                    }
+                    return;
+                }
+            }
+            List& l = listOf(w);
+            // One test of the list's state, with `|` rather than `||`: one branch.
+            bool rare = l.slow | busy(l);
+            if constexpr (graphed) {
+                rare = rare | (l.head != nullptr) | (graph.batches != 0);
+            }
+            if (PROPERTY_DETAIL_UNLIKELY(rare)) {
+                if constexpr (graphed) {
+                    if (l.head != nullptr || graph.batches != 0) {
+                        toGraph();
+                        return;
+                    }
+                }
                 // Only what cannot fail is done here between the calls, so that nothing but the
                 // list's pointer (never the callables) is handed to code out of line.
                 // Observers connected before its turn may observe changes only: always compare.
                 if constexpr (std::is_class_v<T>) {
-                    if (Backlog<T>* into = prepareRarely(*l, std::addressof(read()))) {
-                        const unsigned need = storeNoting(*l, store, read, incoming, true);
+                    if (Backlog<T>* into = prepareRarely(l, std::addressof(read()))) {
+                        const unsigned need = storeNoting(l, store, read, incoming, true);
                         queued(*into, need, read());
                         return;
                     }
                 } else {
                     const T stored = read();
-                    if (Backlog<T>* into = prepareRarely(*l, &stored)) {
+                    if (Backlog<T>* into = prepareRarely(l, &stored)) {
                         const T before = read();  // read again: fewer values live across the call
-                        const unsigned need = storeNoting(*l, store, read, incoming, true);
+                        const unsigned need = storeNoting(l, store, read, incoming, true);
                         queued(*into, need, read(), &before);
                         return;
                     }
                 }
-                if (list == nullptr) {
+                if (current() == nullptr) {
                     continue;  // freed: stored as without observers
                 }
             }
-            storeAndAnnounce(*l, store, read, incoming);
+            storeAndAnnounce(l, store, read, incoming);
             return;
         }
     }
 
     /// True while no observer, hold or announcement needs the list (none was ever connected,
     /// or the memory the last one took has gone back).
-    [[nodiscard]] bool empty() const noexcept { return list == nullptr; }
+    [[nodiscard]] bool empty() const noexcept { return current() == nullptr; }
 
     /// True while muted.
-    [[nodiscard]] bool muting() const noexcept { return list != nullptr && list->mutes != 0; }
+    [[nodiscard]] bool muting() const noexcept {
+        const List* l = current();
+        return l != nullptr && l->mutes != 0;
+    }
 
     /// True while an observer of old and new values is connected.
     [[nodiscard]] bool keepsBefore() const noexcept {
-        return list != nullptr && list->keeping != 0;
+        const List* l = current();
+        return l != nullptr && l->keeping != 0;
     }
 
     /// Announces the value `read()` returns, stored before by other means, as a write that
@@ -397,7 +449,7 @@ public:
     /// a write while an announcement of this list runs or while it is held.
     template <class Read>
     PROPERTY_DETAIL_ALWAYS_INLINE void announceStored(Read&& read, bool changed) {
-        List* l = list;
+        List* l = current();
         if (l == nullptr) {
             return;
         }
@@ -415,7 +467,7 @@ public:
                     return;
                 }
             }
-            l = list;  // null if it was freed
+            l = current();  // null if it was freed
             if (l == nullptr) {
                 return;
             }
@@ -426,8 +478,8 @@ public:
     /// Tells the stale observers, in order, that the value `read()` returns is about to change.
     template <class Read>
     void announceStale(Read&& read) {
-        if (list != nullptr) {
-            List& l = *list;
+        if (List* found = current()) {
+            List& l = *found;
             const unsigned need = needStale | muted(l);
             if (frame(l) != nullptr) {
                 // Inside an announcement of this list: its frame stays as it is.
@@ -448,34 +500,31 @@ public:
     /// Holds announcements back: writes are stored, and announced when the last hold is
     /// released. May throw std::bad_alloc (nothing held then).
     void hold() {
-        if (list == nullptr) {
-            list = new List(this);
-        }
-        ++list->holds;
-        list->refresh();
+        List& l = ensure();
+        ++l.holds;
+        l.refresh();
     }
 
     /// Mutes the observers, but those with entryInternal: until the matching unmute, writes are
     /// stored and announced to those alone. Mutes nest. May throw std::bad_alloc (nothing muted
     /// then).
     void mute() {
-        if (list == nullptr) {
-            list = new List(this);
-        }
-        ++list->mutes;
-        list->refresh();
+        List& l = ensure();
+        ++l.mutes;
+        l.refresh();
     }
 
     /// Ends one mute. Replays nothing: the writes made meanwhile stay unannounced.
     void unmute() noexcept {
-        --list->mutes;
-        list->refresh();
+        List& l = present();
+        --l.mutes;
+        l.refresh();
         drop();
     }
 
     /// Ends one hold; the last one announces the writes held meanwhile, in order.
     void release() {
-        List& l = *list;
+        List& l = present();
         --l.holds;
         l.refresh();
         if (l.holds != 0 || l.heldValues == nullptr) {
@@ -522,13 +571,13 @@ private:
         const Observers* owner;
         void operator()(const T& now) {
             // Called only from an announcement of this list, whose frame holds the value before.
-            if (const auto* running = static_cast<const Frame<T>*>(frame(*owner->list))) {
+            if (const auto* running = static_cast<const Frame<T>*>(frame(owner->present()))) {
                 f(*running->before, now);
             }
         }
     };
 
-    struct List : ObserverListBase {
+    struct List : ObserverListBase, ListedDependents {
         explicit List(Observers* o) noexcept
             : ObserverListBase{&endThunk, &rehomeThunk}, owner(o) {}
         List(const List&) = delete;
@@ -688,9 +737,10 @@ private:
 
     /// Frees the list if it is unused.
     void drop() noexcept {
-        if (unused(*list)) {
-            delete list;
-            list = nullptr;
+        List& l = present();
+        if (unused(l)) {
+            hub.uninstall();
+            delete &l;
         }
     }
 
@@ -699,10 +749,7 @@ private:
     template <class F>
     PROPERTY_DETAIL_NOINLINE Connection connectRarely(F&& f, unsigned flags,
                                                       ScopedConnection* owner) {
-        if (list == nullptr) {
-            list = new List(this);
-        }
-        List& l = *list;
+        List& l = ensure();
         const std::uint64_t id = nextConnectionId();
         if (FrameBase* running = frame(l)) {
             l.added.emplace_back(std::forward<F>(f), EntryFields{id, flags, owner});
@@ -984,7 +1031,7 @@ private:
     // in `before`, is announced here.
     PROPERTY_DETAIL_NOINLINE void queued(Backlog<T>& b, unsigned need, const T& stored,
                                          const T* before = nullptr) {
-        List& l = *list;
+        List& l = present();
         need |= muted(l);
         if (&b == &atOnce) {
             std::unique_ptr<T> kept;  // taken, so that writes made by the observers have a slot
@@ -1028,7 +1075,30 @@ private:
         return slot;
     }
 
-    List* list = nullptr;
+    static List& listOf(Link* w) noexcept { return static_cast<List&>(Dependents::listOf(w)); }
+
+    /// The list, or null.
+    List* current() const noexcept {
+        ListedDependents* l = hub.list();
+        return l != nullptr ? &static_cast<List&>(*l) : nullptr;
+    }
+
+    /// The list, where there is one.
+    List& present() const noexcept { return listOf(hub.load()); }
+
+    /// The list, made if there is none. May throw std::bad_alloc (nothing made then).
+    List& ensure() {
+        List* l = current();
+        if (l == nullptr) {
+            l = new List(this);
+            hub.install(*l);
+        }
+        return *l;
+    }
+
+    // The observer list (tagged) or, while there is none, the chain of computed properties that
+    // read the property: see Dependents.
+    Dependents hub;
 };
 
 }  // namespace property::detail
