@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -144,10 +145,13 @@ void PrintTo(const Shape& shape, std::ostream* os) {
     *os << shape.name;
 }
 
-class GraphShapes : public ::testing::TestWithParam<Shape> {};
+// Each shape with and without observers of the sources: a write to a source that only computed
+// properties hear of takes a path of its own.
+class GraphShapes : public ::testing::TestWithParam<std::tuple<Shape, bool>> {};
 
 TEST_P(GraphShapes, EachDependentRunsOnceAndNoObserverSeesAStaleValue) {
-    const Shape& shape = GetParam();
+    const Shape& shape = std::get<0>(GetParam());
+    const bool sourcesObserved = std::get<1>(GetParam());
     Graph g = shape.make();
     std::vector<std::string> faults;
     int calls = 0;
@@ -161,7 +165,9 @@ TEST_P(GraphShapes, EachDependentRunsOnceAndNoObserverSeesAStaleValue) {
         }
     };
     for (auto& s : g.sources) {
-        s->onWrite([check](const int&) { check(); });
+        if (sourcesObserved) {
+            s->onWrite([check](const int&) { check(); });
+        }
     }
     for (const auto& observe : g.observe) {
         observe(check);
@@ -197,15 +203,17 @@ TEST_P(GraphShapes, EachDependentRunsOnceAndNoObserverSeesAStaleValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Computed, GraphShapes,
-    ::testing::Values(Shape{"chain", &chain, {{{0, 5}}, {{0, -2}}, {{0, 5}, {0, 9}}}},
-                      Shape{"diamond", &diamond, {{{0, 5}}, {{0, 7}}, {{0, 7}}}},
-                      Shape{"wide fan-in", &wideFanIn, {{{3, 9}}, {{0, 2}, {7, 3}, {4, 1}}}},
-                      Shape{"two sources in one batch",
-                            &twoSources,
-                            {{{0, 4}, {1, 6}}, {{1, 2}}, {{0, 1}}, {{1, 8}, {0, 3}, {1, 9}}}},
-                      Shape{"a source read at different depths",
-                            &differentDepths,
-                            {{{0, 3}}, {{0, 4}, {0, 5}}}}));
+    ::testing::Combine(
+        ::testing::Values(Shape{"chain", &chain, {{{0, 5}}, {{0, -2}}, {{0, 5}, {0, 9}}}},
+                          Shape{"diamond", &diamond, {{{0, 5}}, {{0, 7}}, {{0, 7}}}},
+                          Shape{"wide fan-in", &wideFanIn, {{{3, 9}}, {{0, 2}, {7, 3}, {4, 1}}}},
+                          Shape{"two sources in one batch",
+                                &twoSources,
+                                {{{0, 4}, {1, 6}}, {{1, 2}}, {{0, 1}}, {{1, 8}, {0, 3}, {1, 9}}}},
+                          Shape{"a source read at different depths",
+                                &differentDepths,
+                                {{{0, 3}}, {{0, 4}, {0, 5}}}}),
+        ::testing::Bool()));
 
 TEST(GraphShapes, ADiamondRunsItsLastFunctionOnceAndAnnouncesOnce) {
     IntProp a(1);

@@ -5,7 +5,7 @@
 // evaluation gives (an orphaned one, whose source was destroyed, keeps its last value); each must
 // have run its function exactly once if it depends on a written source and not at all otherwise,
 // and been announced as often as it ran; and every observer, whenever it is called, must see
-// every computed value agree with the reference.
+// every computed value agree with the reference. Half the sources have observers of their own.
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,9 @@ public:
         for (int i = 0; i < counts[0]; ++i) {
             node(Ref{0, i}).value = pick(-50, 50);
             l0.push_back(std::make_unique<IntProp>(node(Ref{0, i}).value));
-            l0.back()->onWrite([this](const int&) { checkFromObserver(); });
+            if (i % 2 == 0) {  // the others are heard only by computed properties
+                l0.back()->onWrite([this](const int&) { checkFromObserver(); });
+            }
         }
         for (std::size_t l = 1; l < layers; ++l) {
             for (int i = 0; i < counts[l]; ++i) {

@@ -138,6 +138,16 @@ inline constexpr bool computed_ok_v =
 template <class F, class... Sources>
 class Computed;
 
+template <class T, class F, class... Sources>
+class ComputedGS;
+
+namespace detail {
+template <class GS>
+struct is_computed_gs : std::false_type {};
+template <class T, class F, class... Sources>
+struct is_computed_gs<ComputedGS<T, F, Sources...>> : std::true_type {};
+}  // namespace detail
+
 /// The getter-setter of `Computed<F, Sources...>`: a `NotifyingGS<T>` whose value is stored
 /// only by recomputing `F` of the sources. Its `set` refuses to compile.
 template <class F, class... Sources>
@@ -165,6 +175,8 @@ class ComputedGS : public NotifyingGS<T>, private detail::Node {
     using Stored = default_gs_t<T>;
     template <class F2, class... S2>
     friend void rebind(Computed<F2, S2...>& c, F2 f, S2&... sources);
+    template <class T2, class F2, class... S2>
+    friend class ComputedGS;  // to mark its computed sources as read (link)
 
 public:
     /// Binds to `sources` and computes the value. Throws what `f` throws, binding nothing.
@@ -253,9 +265,22 @@ private:
         std::apply(
             [&](const F& /*f*/, Sources*... s) {
                 (computedState.links[i++].attach(detail::dependents_of(*s), *this), ...);
+                (markRead(*s), ...);
             },
             computedState.bound);
         graphFlags &= ~detail::nodeOrphaned;
+    }
+
+    /// Marks source `s`, if it is a computed property, as read by another: only those are
+    /// searched for dependents when a write reaches them.
+    template <class S>
+    static void markRead(S& s) noexcept {
+        if constexpr (detail::is_computed_gs<detail::source_gs_t<S>>::value) {
+            static_cast<detail::Node&>(static_cast<detail::source_gs_t<S>&>(s)).graphFlags |=
+                detail::nodeRead;
+        } else {
+            static_cast<void>(s);
+        }
     }
 
     void unlink() noexcept {
@@ -276,9 +301,9 @@ private:
 
     static ComputedGS& self(detail::Node& n) noexcept { return static_cast<ComputedGS&>(n); }
 
-    static unsigned recomputeNode(detail::Node& n) {
-        ComputedGS& c = self(n);
-        if ((n.graphFlags & detail::nodeOrphaned) != 0) {
+    /// Runs the function and stores its value; returns what the graph is to do (recomputed*).
+    PROPERTY_DETAIL_ALWAYS_INLINE static unsigned refresh(ComputedGS& c) {
+        if ((c.graphFlags & detail::nodeOrphaned) != 0) {
             return 0;
         }
         T next = c.compute();
@@ -294,6 +319,15 @@ private:
         return detail::recomputedAnnounce | (changed ? detail::recomputedChanged : 0U);
     }
 
+    static unsigned recomputeNode(detail::Node& n) { return refresh(self(n)); }
+
+    static void updateNode(detail::Node& n) {
+        const unsigned done = refresh(self(n));
+        if (detail::recomputedAlone(detail::graph, n, done)) {
+            Machinery::announceStored(self(n), (done & detail::recomputedChanged) != 0);
+        }
+    }
+
     static void announceNode(detail::Node& n, bool changed) {
         Machinery::announceStored(self(n), changed);
     }
@@ -303,7 +337,8 @@ private:
         n.graphFlags |= detail::nodeOrphaned;
     }
 
-    static constexpr detail::NodeOps nodeOps{&recomputeNode, &announceNode, &orphanNode};
+    static constexpr detail::NodeOps nodeOps{&recomputeNode, &announceNode, &orphanNode,
+                                             &updateNode};
 
     State computedState;
 };

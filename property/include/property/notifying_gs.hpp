@@ -351,22 +351,27 @@ struct Notifier {
 
     // After a write to an unobserved property that computed properties read: see
     // detail/graph.hpp.
-    PROPERTY_DETAIL_NOINLINE static void propagateFrom(GS& gs) {
-        propagate([&gs](std::exception_ptr& failed) {
-            recomputeDependents(graph, gs.notifyingObservers.dependents(), failed);
-        });
+    static void propagateFrom(const GS& gs) {
+        propagateUnobserved(gs.notifyingObservers.dependents());
     }
 
     // A write to a property that computed properties read, or made during a batch: see
-    // detail/graph.hpp.
+    // detail/graph.hpp. Inlined where the write is made: the store, then one call shared by
+    // every property type, for a property that only computed properties hear of.
     template <class Store>
-    PROPERTY_DETAIL_NOINLINE static void graphWrite(GS& gs, Store store, const T* incoming) {
-        Graph& g = graph;
-        if (gs.notifyingObservers.empty() && g.batches == 0) {
+    PROPERTY_DETAIL_ALWAYS_INLINE static void graphWrite(GS& gs, Store& store, const T* incoming) {
+        if (gs.notifyingObservers.empty() && graph.batches == 0) {
             store();
             propagateFrom(gs);
             return;
         }
+        graphWriteHeard(gs, store, incoming);
+    }
+
+    // The rest of graphWrite: the property is observed, or a batch is open.
+    template <class Store>
+    PROPERTY_DETAIL_NOINLINE static void graphWriteHeard(GS& gs, Store store, const T* incoming) {
+        Graph& g = graph;
         if (g.batches != 0 && !gs.notifyingObservers.keepsBefore()) {
             Pending& note = pendingOf(g, &gs, &gs.notifyingObservers.dependents(), &announceNoted);
             const bool heard = !gs.notifyingObservers.muting();

@@ -14,7 +14,11 @@
 //   lists them in an order where each comes before those computed from it), then recomputes
 //   each once in that order (recompute), and only then lets observers run: the source's, then
 //   the computed properties' in that order (drain). So no observer ever sees a computed value
-//   that disagrees with its sources, and a diamond runs its last function once.
+//   that disagrees with its sources, and a diamond runs its last function once. The outermost
+//   write announces the last computed property at once rather than through the queue when
+//   nothing waits before it (recompute), and a write that one computed property alone hears of,
+//   which no other reads (nodeRead), recomputes and announces it without a list
+//   (propagateAlone): the usual case, and the cheapest.
 // - Nested writes: a write made by an observer while values are announced recomputes at once
 //   (so every value is current whenever an observer runs) and queues its computed properties'
 //   announcements behind those waiting; the outermost write announces them all (drain). A
@@ -162,6 +166,9 @@ struct NodeOps {
     unsigned (*recompute)(Node&);  // runs the function and stores; may throw, keeping the value
     void (*announce)(Node&, bool changed);
     void (*orphan)(Node&) noexcept;  // a source is going: leave every source, keep the value
+    // For propagateAlone: runs the function and stores, as recompute does, then ends the
+    // recomputation (recomputedAlone) and announces, all in one call.
+    void (*update)(Node&);
 };
 
 // The bits of Node::graphFlags.
@@ -169,6 +176,7 @@ inline constexpr unsigned nodeMarked = 1;   // listed to be recomputed
 inline constexpr unsigned nodeQueued = 2;   // waiting in the queue of announcements
 inline constexpr unsigned nodeChanged = 4;  // ...as a write that changed the value
 inline constexpr unsigned nodeOrphaned = 8;
+inline constexpr unsigned nodeRead = 16;  // another computed property has read it (kept after)
 
 /// A computed property, as the graph sees it (a private base of ComputedGS; its member names
 /// are prefixed so that they hide no name of a class-type value).
@@ -221,20 +229,31 @@ struct Graph {
 inline thread_local Graph graph;
 
 /// Lists, depth first, every computed property depending on `d` not listed yet, each before
-/// those computed from it, in front of `list`.
+/// those computed from it, in front of `list`. `Deeper` lists those of the next level.
+template <void (*Deeper)(Node*&, const Dependents&) noexcept>
 // NOLINTNEXTLINE(misc-no-recursion): as deep as the graph, which its types bound
-inline void mark(Node*& list, const Dependents& d) noexcept {
+PROPERTY_DETAIL_ALWAYS_INLINE inline void markLevel(Node*& list, const Dependents& d) noexcept {
     for (Link* l = d.head(); l != nullptr; l = l->next) {
         Node& n = *l->node;
         if ((n.graphFlags & nodeMarked) == 0) {
             n.graphFlags |= nodeMarked;
-            if (!n.graphDependents->empty()) {
-                mark(list, *n.graphDependents);
+            if ((n.graphFlags & nodeRead) != 0 && !n.graphDependents->empty()) {
+                Deeper(list, *n.graphDependents);
             }
             n.graphNext = list;
             list = &n;
         }
     }
+}
+
+// NOLINTNEXTLINE(misc-no-recursion): as deep as the graph, which its types bound
+inline void markDeeper(Node*& list, const Dependents& d) noexcept {
+    markLevel<&markDeeper>(list, d);
+}
+
+/// As markLevel, the first level inlined (usually the only one).
+PROPERTY_DETAIL_ALWAYS_INLINE inline void mark(Node*& list, const Dependents& d) noexcept {
+    markLevel<&markDeeper>(list, d);
 }
 
 /// Takes `n` off the list of those to recompute and, if `announce`, queues its announcement.
@@ -282,24 +301,39 @@ PROPERTY_DETAIL_NOINLINE inline void endComputingBatch() {
 
 /// Recomputes every property of `list` in order and queues its announcement; the first
 /// exception of a computing function is kept in `failed`, and that property keeps its value.
-/// Writes made by the computing functions are made as in a batch that ends after them.
+/// Writes made by the computing functions are made as in a batch that ends after them. With
+/// `announceLast` (the outermost write, once the written property's observers, if any, have
+/// been called), the last property is announced at once, not queued, when nothing has to come
+/// before it: no announcement waits, and no computing function failed or wrote.
 // NOLINTNEXTLINE(misc-no-recursion): computing functions write
 PROPERTY_DETAIL_ALWAYS_INLINE inline void recompute(Graph& g, Node* list,
-                                                    std::exception_ptr& failed) {
+                                                    std::exception_ptr& failed,
+                                                    bool announceLast = false) {
     ++g.batches;
     while (list != nullptr) {
         Node& n = *list;
         list = n.graphNext;
         n.graphNext = nullptr;
+        unsigned done = 0;
         try {
-            const unsigned done = n.graphOps->recompute(n);
-            recomputed(g, n, (done & recomputedAnnounce) != 0, (done & recomputedChanged) != 0);
+            done = n.graphOps->recompute(n);
         } catch (...) {
             recomputed(g, n, false, false);
             if (!failed) {
                 failed = std::current_exception();
             }
+            continue;
         }
+        const bool announce = (done & recomputedAnnounce) != 0;
+        const bool changed = (done & recomputedChanged) != 0;
+        if (announceLast && announce && list == nullptr && g.announceHead == nullptr &&
+            g.notes == nullptr && !failed) {
+            --g.batches;                  // the recomputation has ended
+            n.graphFlags &= ~nodeMarked;  // an observer's write may mark it again
+            n.graphOps->announce(n, changed);
+            return;
+        }
+        recomputed(g, n, announce, changed);
     }
     if (--g.batches == 0 && PROPERTY_DETAIL_UNLIKELY(g.notes != nullptr)) {
         endComputingBatch();  // what the computing functions wrote
@@ -341,7 +375,7 @@ inline void dropQueue(Graph& g) noexcept {
 /// property; then the outermost write announces the queued computed properties. A computing
 /// function's exception (kept in `failed`) is rethrown after the announcements.
 template <class Step>
-void propagate(Step&& step) {  // NOLINT(misc-no-recursion): observers write
+PROPERTY_DETAIL_ALWAYS_INLINE inline void propagate(Step&& step) {  // NOLINT(misc-no-recursion)
     Graph& g = graph;
     const bool outermost = g.writes++ == 0;
     std::exception_ptr failed;
@@ -360,6 +394,91 @@ void propagate(Step&& step) {  // NOLINT(misc-no-recursion): observers write
     --g.writes;
     if (failed) {
         std::rethrow_exception(failed);
+    }
+}
+
+/// For a property's update (NodeOps): ends the recomputation of `n`, the one property
+/// propagateAlone recomputes, just stored, which found `done`; returns true when `n` is then to
+/// be announced at once. If its function wrote, the batch of those writes ends first, with
+/// `n`'s announcement queued behind theirs.
+inline bool recomputedAlone(Graph& g, Node& n, unsigned done) {
+    const bool announce = (done & recomputedAnnounce) != 0;
+    if (PROPERTY_DETAIL_LIKELY(--g.batches != 0 || g.notes == nullptr)) {
+        return announce;
+    }
+    recomputed(g, n, announce, (done & recomputedChanged) != 0);
+    endComputingBatch();
+    return false;
+}
+
+/// What propagateAlone does when its update threw: if the function did (the recomputation
+/// has not ended), what it wrote is announced first and the property keeps its value; an
+/// observer's exception drops what waits, as propagate does. Then the exception leaves. Called
+/// while the exception is handled.
+PROPERTY_DETAIL_NOINLINE inline void failedAlone(Graph& g) {
+    const std::exception_ptr failed = std::current_exception();
+    if (g.batches != 0) {
+        try {
+            if (--g.batches == 0 && g.notes != nullptr) {
+                endComputingBatch();
+            }
+            drain(g);
+        } catch (...) {
+            g.writes = 0;
+            dropQueue(g);
+            throw;
+        }
+    } else {
+        dropQueue(g);
+    }
+    g.writes = 0;
+    std::rethrow_exception(failed);
+}
+
+/// The outermost write to a property that `n` alone reads, and nothing reads `n`: recomputes
+/// and announces `n` as propagate and recompute do, in one call, without a list or a queue.
+/// While the function runs, the recomputation holds a batch open (as recompute does): one, as
+/// none is open outside; so an exception tells by `g.batches` whether it came from the
+/// function (1) or, the recomputation ended, from an observer (0).
+PROPERTY_DETAIL_ALWAYS_INLINE inline void propagateAlone(Graph& g, Node& n) {
+    g.writes = 1;
+    ++g.batches;
+    try {
+        n.graphOps->update(n);
+        if (PROPERTY_DETAIL_UNLIKELY(g.announceHead != nullptr)) {
+            drain(g);  // what the observers' writes queued
+        }
+    } catch (...) {
+        failedAlone(g);
+    }
+    g.writes = 0;
+}
+
+/// After a write, outside any batch, to a property with dependents `d` and no observer:
+/// marks, recomputes and announces, as propagate does; the outermost write announces the last
+/// computed property at once where nothing comes before it (see recompute).
+// NOLINTNEXTLINE(misc-no-recursion): observers write
+PROPERTY_DETAIL_NOINLINE inline void propagateMarked(const Dependents& d) {
+    Graph& g = graph;
+    const bool outermost = g.writes == 0;
+    propagate([&](std::exception_ptr& failed) PROPERTY_DETAIL_INLINE_LAMBDA {
+        Node* list = nullptr;
+        mark(list, d);
+        recompute(g, list, failed, outermost);
+    });
+}
+
+/// As propagateMarked, for every property type, out of line; the usual shape, one computed
+/// property reading the written one and none reading that one, without a list.
+// NOLINTNEXTLINE(misc-no-recursion): observers write
+PROPERTY_DETAIL_NOINLINE inline void propagateUnobserved(const Dependents& d) {
+    Graph& g = graph;
+    const Link& first = *d.head();
+    if (PROPERTY_DETAIL_LIKELY(g.writes == 0 && first.next == nullptr &&
+                               (first.node->graphFlags & nodeRead) == 0)) {
+        propagateAlone(g, *first.node);
+    } else {
+        propagateMarked(d);
     }
 }
 
