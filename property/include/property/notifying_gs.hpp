@@ -56,7 +56,9 @@
 /// more when an observer writes during a notification and a later write comes before its turn, and
 /// the value before each write while an observer of old and new values is connected. In an
 /// optimised build the test for observers and the store are inlined where the write is made, and
-/// the loop calling the observers is one call.
+/// the loop calling the observers is one call. So are the usual connect (no notification running,
+/// room in the list) and the usual disconnect (of the observer connected last): each costs a few
+/// tests and stores, the rest stays out of line.
 ///
 /// This file holds the getter-setter and what its users name; the observer list and the
 /// announcement of writes, and the rules above as code, are in `detail/observers.hpp`, the
@@ -209,7 +211,7 @@ public:
     /// for its turn), the value announced before it. While such an observer is connected, each
     /// write copies the value before storing it; other properties pay nothing for it.
     template <class F>
-    Connection onWrite(F&& observer) {
+    PROPERTY_DETAIL_ALWAYS_INLINE Connection onWrite(F&& observer) {
         detail::checkObserver<T, F, false>();
         return Machinery::connect(*this, std::forward<F>(observer), detail::observeWrites);
     }
@@ -217,21 +219,21 @@ public:
     /// As `onWrite`, but `observer` is called only after a write that left the value unequal
     /// (by `T`'s `==`) to what it was before; one taking (`before`, `now`) is told both.
     template <class F>
-    Connection onChange(F&& observer) {
+    PROPERTY_DETAIL_ALWAYS_INLINE Connection onChange(F&& observer) {
         detail::checkObserver<T, F, true>();
         return Machinery::connect(*this, std::forward<F>(observer), detail::observeChanges);
     }
 
     /// As `onWrite`, and returns a scoped connection that ends the connection when destroyed.
     template <class F>
-    [[nodiscard]] ScopedConnection scopedOnWrite(F&& observer) {
+    [[nodiscard]] PROPERTY_DETAIL_ALWAYS_INLINE ScopedConnection scopedOnWrite(F&& observer) {
         detail::checkObserver<T, F, false>();
         return Machinery::connectScoped(*this, std::forward<F>(observer), detail::observeWrites);
     }
 
     /// As `onChange`, and returns a scoped connection that ends the connection when destroyed.
     template <class F>
-    [[nodiscard]] ScopedConnection scopedOnChange(F&& observer) {
+    [[nodiscard]] PROPERTY_DETAIL_ALWAYS_INLINE ScopedConnection scopedOnChange(F&& observer) {
         detail::checkObserver<T, F, true>();
         return Machinery::connectScoped(*this, std::forward<F>(observer), detail::observeChanges);
     }
