@@ -102,9 +102,12 @@ public:
         return (reinterpret_cast<std::uintptr_t>(w) & 1U) != 0;
     }
 
-    /// The observer list the word `w` holds (listed(w) must be true).
+    /// The observer list the word `w` holds (listed(w) must be true). Untagged as a number: g++,
+    /// which may see in the same function that the word holds a computed property's link, would
+    /// otherwise take the list for a part of that property and warn of reads outside it.
     static ListedDependents& listOf(Link* w) noexcept {
-        return *reinterpret_cast<ListedDependents*>(reinterpret_cast<char*>(w) - 1);
+        const std::uintptr_t list = reinterpret_cast<std::uintptr_t>(w) - 1U;
+        return *reinterpret_cast<ListedDependents*>(list);  // NOLINT(performance-no-int-to-ptr)
     }
 
     /// The word, as a write reads it first.
