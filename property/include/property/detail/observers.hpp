@@ -32,9 +32,9 @@
 //   neither observers nor computed properties reading it, so that its write tests one word and
 //   stores; it holds the list (tagged), which then keeps the chain of the computed properties
 //   reading the property, or that chain alone. Making or freeing the list moves the chain
-//   (ensure, drop). An observed write tests the list's state in one branch: no observer left,
-//   held, muted, keeping values before, an announcement running, computed properties reading
-//   it, a batch open on this thread (write).
+//   (ensure, drop). An observed write then tests, each with one well-predicted branch, whether
+//   computed properties read the property or a batch is open on this thread (the graph's
+//   business), and whether the list is in its usual state (write).
 // - Memory: once the last observer has ended, the list is freed: a PerThread list when that
 //   observer is disconnected outside an announcement (a write cannot free it without racing
 //   other writers), any other at the next write (so that connecting again first reuses it).
@@ -388,18 +388,13 @@ public:
                 }
             }
             List& l = listOf(w);
-            // One test of the list's state, with `|` rather than `||`: one branch.
-            bool rare = l.slow | busy(l);
             if constexpr (graphed) {
-                rare = rare | (l.head != nullptr) | (graph.batches != 0);
-            }
-            if (PROPERTY_DETAIL_UNLIKELY(rare)) {
-                if constexpr (graphed) {
-                    if (l.head != nullptr || graph.batches != 0) {
-                        toGraph();
-                        return;
-                    }
+                if (PROPERTY_DETAIL_UNLIKELY(l.head != nullptr || graph.batches != 0)) {
+                    toGraph();  // read by computed properties, or a batch is open
+                    return;
                 }
+            }
+            if (PROPERTY_DETAIL_UNLIKELY(l.slow || busy(l))) {
                 // Only what cannot fail is done here between the calls, so that nothing but the
                 // list's pointer (never the callables) is handed to code out of line.
                 // Observers connected before its turn may observe changes only: always compare.
