@@ -240,7 +240,7 @@ PROPERTY_DETAIL_ALWAYS_INLINE inline void markLevel(Node*& list, const Dependent
         Node& n = *l->node;
         if ((n.graphFlags & nodeMarked) == 0) {
             n.graphFlags |= nodeMarked;
-            if ((n.graphFlags & nodeRead) != 0 && !n.graphDependents->empty()) {
+            if ((n.graphFlags & nodeRead) != 0) {
                 Deeper(list, *n.graphDependents);
             }
             n.graphNext = list;
@@ -257,6 +257,11 @@ inline void markDeeper(Node*& list, const Dependents& d) noexcept {
 /// As markLevel, the first level inlined (usually the only one).
 PROPERTY_DETAIL_ALWAYS_INLINE inline void mark(Node*& list, const Dependents& d) noexcept {
     markLevel<&markDeeper>(list, d);
+}
+
+/// As mark, the second level inlined too: as deep as a diamond.
+PROPERTY_DETAIL_ALWAYS_INLINE inline void markTwoLevels(Node*& list, const Dependents& d) noexcept {
+    markLevel<&mark>(list, d);
 }
 
 /// Takes `n` off the list of those to recompute and, if `announce`, queues its announcement.
@@ -466,7 +471,7 @@ PROPERTY_DETAIL_NOINLINE inline void propagateMarked(const Dependents& d) {
     const bool outermost = g.writes == 0;
     propagate([&](std::exception_ptr& failed) PROPERTY_DETAIL_INLINE_LAMBDA {
         Node* list = nullptr;
-        mark(list, d);
+        markTwoLevels(list, d);
         recompute(g, list, failed, outermost);
     });
 }
