@@ -477,11 +477,12 @@ PROPERTY_DETAIL_NOINLINE inline void propagateMarked(const Dependents& d) {
 }
 
 /// As propagateMarked, for every property type, out of line; the usual shape, one computed
-/// property reading the written one and none reading that one, without a list.
+/// property reading the written one and none reading that one, without a list. The written
+/// property has no observer list, so its word holds the chain's head.
 // NOLINTNEXTLINE(misc-no-recursion): observers write
 PROPERTY_DETAIL_NOINLINE inline void propagateUnobserved(const Dependents& d) {
     Graph& g = graph;
-    const Link& first = *d.head();
+    const Link& first = *d.load();
     if (PROPERTY_DETAIL_LIKELY(g.writes == 0 && first.next == nullptr &&
                                (first.node->graphFlags & nodeRead) == 0)) {
         propagateAlone(g, *first.node);
