@@ -12,13 +12,17 @@ the tests. Kinds:
            (tests/batch_sources.py): each test parsed on its own re-read GoogleTest and the
            library, which took most of the time;
   alone    the checks that look at the main file only (misc-unused-using-decls,
-           misc-unused-alias-decls), on each test of a batch.
+           misc-unused-alias-decls), on each test of a batch, with GoogleTest's header
+           precompiled (parsing it took most of each run).
 
-Batches go to BUILD/tidy, with a compile_commands.json that gives each the flags of its tests.
+Batches go to BUILD/tidy, with a compile_commands.json that gives each the flags of its tests
+(and each test checked alone, those flags and the precompiled GoogleTest header, which this
+script compiles there).
 """
 import json
 import os
 import shlex
+import subprocess
 import sys
 
 root, build = sys.argv[1], sys.argv[2]
@@ -56,10 +60,23 @@ for entry in json.load(open(os.path.join(build, "compile_commands.json"), encodi
         # Tests compiled with the same command may share a batch.
         groups.setdefault((entry["directory"], tuple(flags(entry))), []).append(source)
 
+
+
+def precompiled_gtest(folder, directory, command):
+    """Compiles GoogleTest's header with the compile command given; returns the flags that use it."""
+    header = os.path.join(folder, "gtest_header.hpp")
+    with open(header, "w", encoding="utf-8") as out:
+        out.write("#include <gtest/gtest.h>\n")
+    subprocess.run(list(command) + ["-x", "c++-header", header, "-o", header + ".pch"],
+                   cwd=directory, check=True)
+    return ["-include-pch", header + ".pch"]
+
+
 tidy_dir = os.path.join(build, "tidy")
 database = []
 for number, ((directory, command), sources) in enumerate(groups.items()):
-    written = write_batches(os.path.join(tidy_dir, str(number)), BATCHES, sources)
+    folder = os.path.join(tidy_dir, str(number))
+    written = write_batches(folder, BATCHES, sources)
     for kind, name in written:
         if kind == "alone":
             jobs.append(("tests", build, name))
@@ -67,8 +84,13 @@ for number, ((directory, command), sources) in enumerate(groups.items()):
         database.append({"directory": directory, "file": name,
                          "arguments": list(command) + ["-c", name]})
         jobs.append(("batch", tidy_dir, name))
-    batched = set(sources) - {name for kind, name in written if kind == "alone"}
-    jobs += [("alone", build, source) for source in sorted(batched)]
+    batched = sorted(set(sources) - {name for kind, name in written if kind == "alone"})
+    if batched:
+        pch = precompiled_gtest(folder, directory, command)
+        for source in batched:
+            database.append({"directory": directory, "file": source,
+                             "arguments": list(command) + pch + ["-c", source]})
+            jobs.append(("alone", tidy_dir, source))
 os.makedirs(tidy_dir, exist_ok=True)
 with open(os.path.join(tidy_dir, "compile_commands.json"), "w", encoding="utf-8") as out:
     json.dump(database, out, indent=2)

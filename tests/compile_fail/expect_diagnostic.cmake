@@ -1,11 +1,16 @@
-# Compiles SOURCE (syntax only) and checks the outcome its first line asks for:
+# Compiles SOURCE (syntax only, after PREFIX_HEADER where one is given: the standard headers,
+# precompiled) and checks the outcome its first line asks for:
 # "// expect: nothing..." must compile cleanly; "// expect: <text>" must fail with exactly one
 # error, whose message contains <text> (which holds no semicolon: CMake would split it there).
 file(STRINGS ${SOURCE} first_line LIMIT_COUNT 1)
 string(REGEX REPLACE "^// expect: " "" expected "${first_line}")
 
+set(prefix)
+if(PREFIX_HEADER)
+    set(prefix -include ${PREFIX_HEADER})
+endif()
 execute_process(
-    COMMAND ${COMPILER} ${FLAGS} -fsyntax-only -I${INCLUDE_DIR} ${SOURCE}
+    COMMAND ${COMPILER} ${FLAGS} -fsyntax-only ${prefix} -I${INCLUDE_DIR} ${SOURCE}
     RESULT_VARIABLE status
     OUTPUT_VARIABLE output
     ERROR_VARIABLE output)
