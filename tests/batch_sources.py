@@ -1,16 +1,23 @@
 """Groups GoogleTest sources into a few files that each include several, so that a build from
-scratch (or clang-tidy) parses GoogleTest and the library once per group rather than once per test.
+scratch (or clang-tidy) parses GoogleTest and the library once per group rather than once per test;
+and small programs (the examples, the documentation's programs) into one program that runs the one
+its first argument names.
 
     python3 batch_sources.py OUT_DIR COUNT SOURCE...
+    python3 batch_sources.py --programs OUT_FILE SOURCE...
 
-Writes up to COUNT files OUT_DIR/batch_<n>.cpp (only when their text changes, so that nothing is
-rebuilt for nothing) and prints one line per file to compile: "batch <file>" for a written file,
-"alone <source>" for a source compiled on its own.
+Writes up to COUNT files OUT_DIR/batch_<n>.cpp, or the program OUT_FILE (only when their text
+changes, so that nothing is rebuilt for nothing) and prints one line per file to compile: "batch
+<file>" for a written file, "alone <source>" for a source compiled on its own.
 
 A source joins a batch when it defines no macro and includes nothing inside an #if block that
 holds more than includes. A batch includes its sources' headers (and such #if blocks) first, then
 each source inside a namespace of its own, so that the names two tests both use (a `Point` in
-each file's anonymous namespace) do not collide, and no header opens inside a namespace.
+each file's anonymous namespace) do not collide, and no header opens inside a namespace. A
+program's text is copied in (after a #line, so that diagnostics name its file), its `main`
+returning 0 at its end as only the global `main` does by itself; the batch's own `main` calls it.
+A program that specialises a template (`template <>`) or opens a namespace of its own stays alone:
+that must happen outside the batch's namespaces.
 """
 import os
 import re
@@ -81,17 +88,104 @@ def write_batches(out_dir, count, sources):
     os.makedirs(out_dir, exist_ok=True)
     for number, batch in enumerate(batches):
         name = os.path.join(out_dir, "batch_%d.cpp" % number)
-        text = batch_text(sorted(batch))
-        if not os.path.exists(name) or open(name, encoding="utf-8").read() != text:
-            with open(name, "w", encoding="utf-8") as out:
-                out.write(text)
+        write_if_changed(name, batch_text(sorted(batch)))
         result.append(("batch", name))
     return result
 
 
+def write_if_changed(name, text):
+    """Writes text to the file name unless it holds that already."""
+    if not os.path.exists(name) or open(name, encoding="utf-8").read() != text:
+        with open(name, "w", encoding="utf-8") as out:
+            out.write(text)
+
+
+def end_of_block(text, opening):
+    """The index of the brace that closes the one at `opening`, skipping comments and literals."""
+    depth, i = 0, opening
+    while i < len(text):
+        rest = text[i:i + 2]
+        if rest == "//":
+            i = text.find("\n", i)
+            i = len(text) if i < 0 else i
+        elif rest == "/*":
+            i = text.find("*/", i) + 1
+        elif text[i] in "\"'":
+            raw = re.match(r'R"([^(]*)\(', text[i - 1:]) if i > 0 and text[i - 1] == "R" else None
+            if raw and text[i] == '"':
+                i = text.find(")" + raw.group(1) + '"', i) + len(raw.group(1)) + 1
+            else:
+                quote, i = text[i], i + 1
+                while text[i] != quote:
+                    i += 2 if text[i] == "\\" else 1
+        elif text[i] == "{":
+            depth += 1
+        elif text[i] == "}":
+            depth -= 1
+            if depth == 0:
+                return i
+        i += 1
+    raise ValueError("unbalanced braces")
+
+
+def program_text(number, source):
+    """The text of the program source inside namespace batched_<number>, its main returning 0 at its
+    end, and whether that main takes the command line; None when it must stay alone."""
+    with open(source, encoding="utf-8") as file:
+        text = file.read()
+    main = re.search(r"^int main\s*\(([^)]*)\)\s*{", text, re.MULTILINE)
+    if main is None or re.search(r"^\s*(template\s*<>|namespace\s+\w)", text, re.MULTILINE):
+        return None
+    close = end_of_block(text, main.end() - 1)
+    text = text[:close] + "return 0; " + text[close:]  # on the closing line: the lines stay
+    wrapped = ["namespace batched_%d {" % number, '#line 1 "%s"' % source, text.rstrip("\n"),
+               "}  // namespace batched_%d" % number]
+    return "\n".join(wrapped), main.group(1).strip() not in ("", "void")
+
+
+def write_program(out_file, sources):
+    """Writes the program that holds the sources that may share it; returns what to compile, as
+    write_batches does."""
+    result, members = [], []
+    for source in sources:
+        includes = includes_of(source)
+        if includes is not None:
+            members.append((source, includes))
+        else:
+            result.append(("alone", source))
+    programs = []
+    for source, includes in sorted(members):
+        made = program_text(len(programs), source)
+        if made is None:
+            result.append(("alone", source))
+        else:
+            programs.append((source, includes, made[0], made[1]))
+    if len(programs) < 2:
+        return result + [("alone", source) for source, _, _, _ in programs]
+    lines = ["// Generated by tests/batch_sources.py: these programs, compiled as one that runs the",
+             "// one its first argument names.", "#include <cstring>"]
+    for _, includes, _, _ in programs:
+        lines += [line for line in includes if line not in lines]
+    lines += [text for _, _, text, _ in programs]
+    lines += ['#line %d "%s"' % (len(lines) + 2, out_file),
+              "int main(int argc, char** argv) {"]
+    for number, (source, _, _, with_arguments) in enumerate(programs):
+        name = os.path.splitext(os.path.basename(source))[0]
+        call = "main(argc - 1, argv + 1)" if with_arguments else "main()"
+        lines += ['    if (argc > 1 && std::strcmp(argv[1], "%s") == 0) {' % name,
+                  "        return batched_%d::%s;" % (number, call), "    }"]
+    lines += ["    return 2;", "}"]
+    os.makedirs(os.path.dirname(out_file), exist_ok=True)
+    write_if_changed(out_file, "\n".join(lines) + "\n")
+    return result + [("batch", out_file)]
+
+
 def main():
-    out_dir, count, sources = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
-    for kind, name in write_batches(out_dir, count, sources):
+    if sys.argv[1] == "--programs":
+        written = write_program(sys.argv[2], sys.argv[3:])
+    else:
+        written = write_batches(sys.argv[1], int(sys.argv[2]), sys.argv[3:])
+    for kind, name in written:
         print(kind, name)
 
 

@@ -1,20 +1,21 @@
 cmake_minimum_required(VERSION 3.20)
-# Runs PROGRAM (with arguments it must ignore) and checks that it exits with 0, writes nothing to
+# Runs PROGRAM (after ARGUMENT, where one is given: the program to run of a batch of programs,
+# then with arguments it must ignore) and checks that it exits with 0, writes nothing to
 # standard error and writes exactly the bytes of EXPECTED to standard output. When the output
 # differs, says which line differs first and shows a unified diff (the actual output is kept in
 # the file it names).
 execute_process(
-    COMMAND ${PROGRAM} --ignored argument
+    COMMAND ${PROGRAM} ${ARGUMENT} --ignored argument
     OUTPUT_VARIABLE actual
     ERROR_VARIABLE errors
     RESULT_VARIABLE status)
 file(READ ${EXPECTED} expected)
 
 if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${PROGRAM} exited with ${status}")
+    message(FATAL_ERROR "${PROGRAM} ${ARGUMENT} exited with ${status}")
 endif()
 if(NOT errors STREQUAL "")
-    message(FATAL_ERROR "${PROGRAM} wrote to standard error:\n${errors}")
+    message(FATAL_ERROR "${PROGRAM} ${ARGUMENT} wrote to standard error:\n${errors}")
 endif()
 if(actual STREQUAL expected)
     return()
@@ -60,6 +61,9 @@ math(EXPR line "${index} + 1")
 shown_line("${actual_lines}" ${index} actual_line)
 shown_line("${expected_lines}" ${index} expected_line)
 get_filename_component(program_name ${PROGRAM} NAME)
+if(ARGUMENT)
+    set(program_name ${program_name}.${ARGUMENT})
+endif()
 set(actual_file ${CMAKE_CURRENT_BINARY_DIR}/${program_name}.actual.txt)
 file(WRITE ${actual_file} "${actual}")
 set(diff_text "")
