@@ -1,6 +1,5 @@
 // Muting: while a ScopedMute lives, writes to its property are stored and never announced to the
-// property's observers, not even once the mute has ended; the library's own observers (those with
-// entryInternal, as computed properties connect them) still hear of every write.
+// property's observers, not even once the mute has ended.
 
 #include <gtest/gtest.h>
 
@@ -192,77 +191,65 @@ TEST(Muting, AnOwnerCanMuteItsOwnedProperty) {
     EXPECT_TRUE(log.empty());
 }
 
-// The library's own observers of a property, as a computed property connects them to its
-// sources, carry entryInternal: a mute lets them through, with the write's value.
+// Muting as the observer core sees it: held writes, staleness, and muted writes that wait for
+// their turn behind an announcement.
 
-using property::detail::entryInternal;
-using property::detail::observeChanges;
 using property::detail::observeStale;
 using property::detail::observeWrites;
 
 template <class C>
-class MutingInternalObservers : public ::testing::Test {};
+class MutingTheCore : public ::testing::Test {};
 
 using test_support::Cores;
-TYPED_TEST_SUITE(MutingInternalObservers, Cores, );
+TYPED_TEST_SUITE(MutingTheCore, Cores, );
 
-TYPED_TEST(MutingInternalObservers, InternalObserversHearOfMutedWritesTheOthersDoNot) {
+TYPED_TEST(MutingTheCore, HeldWritesMadeWhileMutedAreNotAnnouncedAtTheRelease) {
     TypeParam core;
     Log log;
     core.observers.connect(recorder<int>(log, "user"), observeWrites);
-    core.observers.connect(recorder<int>(log, "internal"), observeWrites | entryInternal);
-    core.observers.connect(recorder<int>(log, "internal-change"), observeChanges | entryInternal);
-    core.observers.mute();
-    core.write(1);
-    core.write(1);
-    core.observers.unmute();
-    core.write(2);
-    EXPECT_EQ(log, (Log{"internal=1", "internal-change=1", "internal=1", "user=2", "internal=2",
-                        "internal-change=2"}));
-}
-
-TYPED_TEST(MutingInternalObservers, HeldMutedWritesReachOnlyInternalObserversAtTheRelease) {
-    TypeParam core;
-    Log log;
-    core.observers.connect(recorder<int>(log, "user"), observeWrites);
-    core.observers.connect(recorder<int>(log, "internal"), observeWrites | entryInternal);
     core.observers.hold();
-    core.write(1);  // before the mute: announced to everyone at the release
+    core.write(1);  // before the mute: announced at the release
     core.observers.mute();
     core.write(2);
     core.observers.unmute();
+    core.write(3);  // after the mute: announced at the release
     core.observers.release();
-    EXPECT_EQ(log, (Log{"user=1", "internal=1", "internal=2"}));
+    EXPECT_EQ(core.value, 3);
+    EXPECT_EQ(log, (Log{"user=1", "user=3"}));
 }
 
-TYPED_TEST(MutingInternalObservers, StalenessOfAMutedPropertyReachesOnlyInternalObservers) {
+TYPED_TEST(MutingTheCore, StalenessOfAMutedPropertyIsAnnouncedToNoObserver) {
     TypeParam core;
     Log log;
     core.observers.connect(recorder<int>(log, "user-stale"), observeStale);
-    core.observers.connect(recorder<int>(log, "internal-stale"), observeStale | entryInternal);
     core.observers.mute();
     core.stale();
     core.observers.unmute();
-    EXPECT_EQ(log, (Log{"internal-stale=0"}));
+    core.stale();
+    EXPECT_EQ(log, (Log{"user-stale=0"}));
 }
 
-TYPED_TEST(MutingInternalObservers, AnInternalObserverMayWriteWhileMuted) {
+// Writes made by an observer wait behind the announcement in progress; a muted one among them is
+// announced to nobody, and the write after it is told the muted value as its value before.
+TYPED_TEST(MutingTheCore, AMutedWriteWaitingItsTurnKeepsTheOrderAndTheValuesBefore) {
     TypeParam core;
     Log log;
-    core.observers.connect(recorder<int>(log, "user"), observeWrites);
-    core.observers.connect(
-        [&](const int& v) {
-            log.push_back("internal=" + text(v));
+    core.observers.connectWithBefore(
+        [&](const int& before, const int& v) {
+            log.push_back("pair:" + text(before) + "->" + text(v));
             if (v == 1) {
                 core.write(2);
+                core.observers.mute();
+                core.write(3);
+                core.observers.unmute();
+                core.write(4);
             }
         },
-        observeWrites | entryInternal);
-    core.observers.mute();
+        observeWrites);
+    core.observers.connect(recorder<int>(log, "user"), observeWrites);
     core.write(1);
-    core.observers.unmute();
-    EXPECT_EQ(core.value, 2);
-    EXPECT_EQ(log, (Log{"internal=1", "internal=2"}));
+    EXPECT_EQ(core.value, 4);
+    EXPECT_EQ(log, (Log{"pair:0->1", "user=1", "pair:1->2", "user=2", "pair:3->4", "user=4"}));
 }
 
 }  // namespace

@@ -22,9 +22,9 @@
 ///   the muted writes left).
 /// - Mutes nest, of one property or of several: the property is muted while any of its mutes
 ///   lives.
-/// - Only the property's own observers are muted. The library's own observers of it (a
-///   computed property's observers of its sources) are not, so computed properties follow
-///   muted writes and announce their own changes to their observers as usual.
+/// - Only the property's own observers are muted. Computed properties follow their sources
+///   without observing them, so they follow muted writes and announce their own changes to
+///   their observers as usual.
 /// - Exceptions: making a mute may throw `std::bad_alloc` (a property that never had an
 ///   observer allocates its observer list), and then nothing is muted; ending one never throws,
 ///   also while the stack unwinds. A mute must not outlive its property.

@@ -44,13 +44,12 @@
 //   it. A list that uses neither pays nothing for them. announceStored announces a value stored
 //   before by other means (computed properties store every value a write changes before
 //   announcing any).
-// - Internal observers and muting: an observer the library connects for its own use carries
-//   entryInternal. While a mute lives (mute/unmute), a write is stored and announced to those
-//   alone; the others never hear of it, even once the mute has ended. (Computed properties do
-//   not observe their sources: they follow every write, muted or not, through the chain of
-//   dependents, so no part of the library connects an internal observer today.) Whether a
-//   write is muted is decided when it is made, so a write made before the mute is announced as
-//   usual.
+// - Muting: while a mute lives (mute/unmute), a write is stored and announced to no observer,
+//   not even once the mute has ended; its need holds needMuted, which no entry's flags hold. A
+//   muted write that waits for its turn still takes it, so the writes around it keep their order
+//   and their values before. (Computed properties do not observe their sources: they follow every
+//   write, muted or not, through the chain of dependents.) Whether a write is muted is decided
+//   when it is made, so a write made before the mute is announced as usual.
 // - Old and new values: an observer connected with entryBefore is called with the value before
 //   the write too (connectWithBefore). While one is connected, writes take the rare path and copy
 //   the value before storing it (prepareRarely); a write that waits for its turn is told the value
@@ -89,10 +88,7 @@ inline constexpr unsigned entryLive = 1;
 inline constexpr unsigned entryValues = 2;       // called with announced values...
 inline constexpr unsigned entryEqualWrites = 4;  // ...also those of writes that changed nothing
 inline constexpr unsigned entryStale = 8;        // told that the value is stale
-/// Connected by the library for its own use (a computed property's observer of its sources): a
-/// mute does not block it. Add it to the flags of such an observer.
-inline constexpr unsigned entryInternal = 32;
-inline constexpr unsigned entryBefore = 64;  // called with the value before the write too
+inline constexpr unsigned entryBefore = 64;      // called with the value before the write too
 
 /// The flags of an observer of every write, of changes only, and of staleness.
 inline constexpr unsigned observeWrites = entryLive | entryValues | entryEqualWrites;
@@ -104,6 +100,8 @@ inline constexpr unsigned observeStale = entryLive | entryStale;
 inline constexpr unsigned needChanged = entryLive | entryValues;
 inline constexpr unsigned needUnchanged = observeWrites;
 inline constexpr unsigned needStale = observeStale;
+// Added to the need of a muted write: no entry's flags hold it, so no observer is called.
+inline constexpr unsigned needMuted = 32;
 
 /// An observer as a list entry holds it: any callable taking `const T&`, called with one
 /// indirect call (no test for emptiness: it is never empty) and moved without allocating. A
@@ -500,9 +498,8 @@ public:
         l.refresh();
     }
 
-    /// Mutes the observers, but those with entryInternal: until the matching unmute, writes are
-    /// stored and announced to those alone. Mutes nest. May throw std::bad_alloc (nothing muted
-    /// then).
+    /// Mutes the observers: until the matching unmute, writes are stored and announced to no
+    /// observer. Mutes nest. May throw std::bad_alloc (nothing muted then).
     void mute() {
         List& l = ensure();
         ++l.mutes;
@@ -621,9 +618,6 @@ private:
             if ((flags & (entryValues | entryEqualWrites)) == entryValues) {
                 changeOnly += step;
             }
-            if ((flags & entryInternal) != 0) {
-                internal += step;
-            }
             if ((flags & entryBefore) != 0) {
                 keeping += step;
             }
@@ -671,7 +665,6 @@ private:
         Observers* owner;             // owns this list
         Backlog<T>* heldValues = nullptr;  // owned: writes made while held
         std::size_t changeOnly = 0;        // observers connected that observe changes only
-        std::size_t internal = 0;          // that carry entryInternal
         std::size_t keeping = 0;           // that carry entryBefore
         unsigned holds = 0;
         unsigned mutes = 0;
@@ -1018,8 +1011,8 @@ private:
         }
     }
 
-    // What a write made now needs of an entry besides its value: entryInternal while muted.
-    static unsigned muted(const List& l) noexcept { return l.mutes != 0 ? entryInternal : 0; }
+    // What a write made now needs of an entry besides its value: needMuted while muted.
+    static unsigned muted(const List& l) noexcept { return l.mutes != 0 ? needMuted : 0; }
 
     // After the store of a write that prepareRarely queued: records what it needs of an entry.
     // A write announced at once but not as usual (`atOnce`): muted, or with the value before kept
@@ -1036,7 +1029,7 @@ private:
                     before = kept.get();
                 }
             }
-            if ((need & entryInternal) == 0 || l.internal != 0) {  // else muted, for everyone
+            if ((need & needMuted) == 0) {  // else muted: announced to no observer
                 Frame<T> f;
                 f.current = std::addressof(stored);
                 f.need = need;
