@@ -236,6 +236,59 @@ TEST(Computed, DestroyingAComputedPropertyDisconnectsItFromItsSources) {
     EXPECT_EQ(runs, 3);
 }
 
+// Once the last computed property reading an observed source has ended, the source's writes leave
+// the graph's path: they must be announced as before, every write and every nested write in order,
+// a change-only observer skipping the equal ones, however the computed properties came and went.
+TEST(Computed, AnObservedSourceAnnouncesAsBeforeOnceItsLastComputedReaderEnds) {
+    struct Case {
+        const char* name;
+        bool computedBeforeObservers;  // else made while they are connected
+        bool endedInsideAnObserver;    // else after the writes that it followed
+    };
+    const Case cases[] = {
+        {"ComputedFirstEndedOutside", true, false},
+        {"ComputedFirstEndedInsideAnObserver", true, true},
+        {"ObserversFirstEndedOutside", false, false},
+        {"ObserversFirstEndedInsideAnObserver", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IntProp a(1);
+        Log log;
+        std::unique_ptr<SumOf> plus;
+        IntProp one(1);
+        if (c.computedBeforeObservers) {
+            plus = std::make_unique<SumOf>(one, a);
+        }
+        a.onWrite([&](int v) {
+            log.push_back("w=" + std::to_string(v));
+            if (v == 3 && c.endedInsideAnObserver) {
+                plus.reset();
+            }
+            if (v == 5) {
+                a = 6;  // nested: announced after this write has reached every observer
+            }
+        });
+        a.onChange(recorder<int>(log, "c"));
+        if (!c.computedBeforeObservers) {
+            plus = std::make_unique<SumOf>(one, a);
+        }
+        a = 2;
+        EXPECT_EQ(*plus, 3);
+        a = 3;
+        if (!c.endedInsideAnObserver) {
+            EXPECT_EQ(*plus, 4);
+            plus.reset();
+        }
+        ASSERT_EQ(plus, nullptr);
+        a = 3;
+        a = 5;
+        const Log expected = {"w=2", "c=2", "w=3", "c=3", "w=3", "w=5", "c=5", "w=6", "c=6"};
+        EXPECT_EQ(log, expected);
+        EXPECT_EQ(a, 6);
+    }
+}
+
 // A source keeps the chain of the computed properties reading it in the word that also finds its
 // observer list, and in that list while it exists: the chain moves each time the list is made
 // (an observer or a mute) or freed (the write after the last observer ended, an unmute). Each

@@ -34,7 +34,9 @@
 //   reading the property, or that chain alone. Making or freeing the list moves the chain
 //   (ensure, drop). An observed write then tests, each with one well-predicted branch, whether
 //   computed properties read the property or a batch is open on this thread (the graph's
-//   business), and whether the list is in its usual state (write).
+//   business), and whether the list is in its usual state (write). A primitive value's usual
+//   announcement keeps its frame in the list (announceValue), so that starting one stores only
+//   what changes.
 // - Memory: once the last observer has ended, the list is freed: a PerThread list when that
 //   observer is disconnected outside an announcement (a write cannot free it without racing
 //   other writers), any other at the next write (so that connecting again first reuses it).
@@ -255,7 +257,8 @@ struct Backlog {
     }
 };
 
-/// One announcement in progress, on the stack of the thread making it.
+/// One announcement in progress: in its list (the usual one of a primitive value's list that is
+/// not PerThread), or on the stack of the thread making it.
 struct FrameBase {
     const void* list;
     FrameBase* outer;  // the announcement this one runs inside, on this thread (PerThread)
@@ -272,6 +275,9 @@ struct Frame : FrameBase {
     Backlog<T>* backlog;  // owned; made when an observer first writes
     const T* before;      // the value before it; set only where an entryBefore observer may run
 };
+
+/// A member a list of some kind does without.
+struct Nothing {};
 
 /// What a write that the graph need not see hands Observers::write (see there).
 struct Ungraphed {};
@@ -673,6 +679,11 @@ private:
         // the two narrow stores that disconnecting made just before.
         std::size_t live = 0;
         bool slow = false;  // writes take the rare path: no observer left, held, muted or keeping
+        // A primitive value's list that is not PerThread: the frame of an announcement that no
+        // other runs around (announceValue), and the value it announces.
+        static constexpr bool ownsFrame = !PerThread && !std::is_class_v<T>;
+        std::conditional_t<ownsFrame, Frame<T>, Nothing> own{};
+        std::conditional_t<ownsFrame, T, Nothing> ownValue{};
     };
 
     /// The announcement of `l` running on this thread, or null.
@@ -864,19 +875,33 @@ private:
     // primitive one (in a register, so that the write keeps nothing in memory for it).
     using Announced = std::conditional_t<std::is_class_v<T>, const T*, T>;
 
-    // Out of line, so that a write inlined where it is made stays small.
+    // Out of line, so that a write inlined where it is made stays small. No announcement of the
+    // list runs on this thread (every caller tests that first).
     PROPERTY_DETAIL_NOINLINE static void announceValue(List& l, Announced now, unsigned need) {
-        Frame<T> f;
-        if constexpr (std::is_class_v<T>) {
-            f.current = now;
+        if constexpr (List::ownsFrame) {
+            // The list's own frame, free since none runs: its backlog is null and nothing is
+            // pending between announcements (settle), so only what changes is stored. (For a
+            // class type, whose frame only points at the stored value, one on the stack measured
+            // as fast or faster.)
+            Frame<T>& f = l.own;
+            l.ownValue = now;
+            f.current = &l.ownValue;
+            f.need = need;
+            l.running = &f;
+            run(l, f);
         } else {
-            f.current = &now;
+            Frame<T> f;
+            if constexpr (std::is_class_v<T>) {
+                f.current = now;
+            } else {
+                f.current = &now;
+            }
+            f.need = need;
+            f.backlog = nullptr;
+            f.pending = false;
+            enter(l, f);
+            run(l, f);
         }
-        f.need = need;
-        f.backlog = nullptr;
-        f.pending = false;
-        enter(l, f);
-        run(l, f);
     }
 
     // Announces `f`'s value, then the backlog, and ends the announcement. The one handler of
