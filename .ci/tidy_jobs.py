@@ -8,7 +8,7 @@ the tests. Kinds:
 
   all      every check of .clang-tidy (the programs);
   tests    all but the static analyzer (a test on its own);
-  batch    all but the static analyzer, on a file that includes several tests of one binary
+  batch    all but the static analyzer, on a file that includes the tests of one binary
            (tests/batch_sources.py): each test parsed on its own re-read GoogleTest and the
            library, which took most of the time;
   alone    the checks that look at the main file only (misc-unused-using-decls,
@@ -29,7 +29,9 @@ root, build = sys.argv[1], sys.argv[2]
 sys.path.insert(0, os.path.join(root, "tests"))
 from batch_sources import write_batches  # noqa: E402
 
-BATCHES = 2
+# One batch per binary: its syntax tree, GoogleTest's and the standard library's included, is
+# built and searched once (one batch of property_tests took 48 s where two took 28 s each).
+BATCHES = 1
 programs = tuple(os.path.join(root, d) + "/" for d in ("demo", "examples", "tests/standalone"))
 programs += (os.path.join(build, "tests/standalone") + "/",)
 tests_dir = os.path.join(root, "tests") + "/"
