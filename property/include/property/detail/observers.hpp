@@ -253,7 +253,12 @@ struct Backlog {
             std::pair<T, unsigned>& v = waiting[next++];
             return {std::addressof(held.emplace(std::move(v.first))), v.second};
         }
-        return {std::exchange(last, nullptr), lastNeed};
+        // Not std::exchange: the static analyzer follows the exchange's reference parameter
+        // and builds (then discards) a report per path, which tripled its time on programs
+        // that observe class-type values.
+        const T* const stored = last;
+        last = nullptr;
+        return {stored, lastNeed};
     }
 };
 
