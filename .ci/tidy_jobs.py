@@ -6,8 +6,13 @@ BUILD is a build tree configured with compile commands (the analysis preset). Th
 the demonstration, the examples, the one-header programs (every public header on its own), and
 the tests. Kinds:
 
-  all      every check of .clang-tidy (the programs);
-  tests    all but the static analyzer (a test on its own);
+  all      every check of .clang-tidy (the demonstration, the examples, and the one-header
+           programs of the headers that neither includes);
+  tests    all but the static analyzer: a test on its own, and the one-header program of a
+           header that the demonstration or an example includes. The analyzer follows the
+           library's code only from the program analysed, and those few-line programs call
+           what the examples and the demonstration call, analysed there; on each, the analyzer
+           spent its whole budget (a few seconds) on the paths of one write or one batch.
   batch    all but the static analyzer, on a file that includes the tests of one binary
            (tests/batch_sources.py): each test parsed on its own re-read GoogleTest and the
            library, which took most of the time;
@@ -21,6 +26,7 @@ script compiles there).
 """
 import json
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -35,6 +41,22 @@ BATCHES = 1
 programs = tuple(os.path.join(root, d) + "/" for d in ("demo", "examples", "tests/standalone"))
 programs += (os.path.join(build, "tests/standalone") + "/",)
 tests_dir = os.path.join(root, "tests") + "/"
+one_header = (os.path.join(root, "tests/standalone") + "/", os.path.join(build, "tests/standalone") + "/")
+
+
+def analysed_headers():
+    """The public headers that the demonstration or an example includes."""
+    found = set()
+    for folder in ("demo", "examples"):
+        for name in sorted(os.listdir(os.path.join(root, folder))):
+            if name.endswith((".cpp", ".hpp")):
+                with open(os.path.join(root, folder, name), encoding="utf-8") as text:
+                    found.update(re.findall(r'^\s*#\s*include\s*[<"]property/(\w+\.hpp)[>"]',
+                                            text.read(), re.MULTILINE))
+    return found
+
+
+analysed = analysed_headers()
 
 
 def flags(entry):
@@ -56,7 +78,9 @@ for entry in json.load(open(os.path.join(build, "compile_commands.json"), encodi
     source = entry["file"]
     if "/tests/consumer/" in source or "/tests/compile_fail/" in source:
         continue
-    if source.startswith(programs):
+    if source.startswith(one_header) and os.path.basename(source)[:-4] + ".hpp" in analysed:
+        jobs.append(("tests", build, source))
+    elif source.startswith(programs):
         jobs.append(("all", build, source))
     elif source.startswith(tests_dir):
         # Tests compiled with the same command may share a batch.
