@@ -1,5 +1,5 @@
-// Compound assignment and increments of primitive properties: as on the raw value, each one read
-// and one write through the getter-setter.
+// Compound assignment and increments beyond the table of int getter-setters: through a transform,
+// on other arithmetic types and enumerations, which operators a property has, and constexpr.
 
 #include <gtest/gtest.h>
 
@@ -19,83 +19,6 @@ using property::AtomicGS;
 using property::NotifyingGS;
 using property::Property;
 using property::TransformGS;
-
-/// Keeps values within [-1000, 1000]; the steps below never leave that range.
-struct ClampThousand {
-    constexpr int operator()(int v) const { return v < -1000 ? -1000 : v > 1000 ? 1000 : v; }
-};
-
-/// One row of getter-setters for `int`: the property type and whether it announces writes.
-template <class GS, bool Notifies>
-struct IntCase {
-    using Prop = Property<int, GS>;
-    static constexpr bool notifies = Notifies;
-};
-
-template <class C>
-class IntArithmetic : public ::testing::Test {};
-
-using IntCases = ::testing::Types<
-    IntCase<property::PrimitiveGS<int>, false>, IntCase<AtomicGS<int>, false>,
-    IntCase<TransformGS<int, ClampThousand>, false>,
-    IntCase<TransformGS<int, ClampThousand, AtomicGS<int>>, false>, IntCase<NotifyingGS<int>, true>,
-    IntCase<NotifyingGS<int, AtomicGS<int>>, true>,
-    IntCase<NotifyingGS<int, TransformGS<int, ClampThousand, AtomicGS<int>>>, true>>;
-TYPED_TEST_SUITE(IntArithmetic, IntCases, );
-
-/// A property beside a raw int holding the same value, with the count of its announcements.
-template <class C>
-struct Beside {
-    typename C::Prop p{13};
-    int raw = 13;
-    int told = 0;
-
-    Beside() {
-        if constexpr (C::notifies) {
-            p.onWrite([this](const int& /*v*/) { ++told; });
-        }
-    }
-
-    /// Applies `step` to both and expects the same value after, the same result (the property
-    /// itself where the raw expression yields the int itself), and one announcement more where
-    /// the property announces.
-    template <class Step>
-    void expectAsOnRaw(const char* expression, Step step) {
-        SCOPED_TRACE(expression);
-        const int toldBefore = told;
-        decltype(auto) rawResult = step(raw);
-        decltype(auto) propertyResult = step(p);
-        if constexpr (std::is_lvalue_reference_v<decltype(rawResult)>) {
-            static_assert(std::is_same_v<decltype(propertyResult), typename C::Prop&>);
-            EXPECT_EQ(&propertyResult, &p);
-        } else {
-            static_assert(std::is_same_v<decltype(propertyResult), int>);
-            EXPECT_EQ(propertyResult, rawResult);
-        }
-        EXPECT_EQ(p.get(), raw);
-        EXPECT_EQ(told, toldBefore + (C::notifies ? 1 : 0));
-    }
-};
-
-TYPED_TEST(IntArithmetic, EveryOperatorActsAsOnTheRawValueWithOneWrite) {
-    Beside<TypeParam> b;
-    // clang-format off
-    b.expectAsOnRaw("x += 7", [](auto& x) -> decltype(auto) { return x += 7; });
-    b.expectAsOnRaw("x -= 3", [](auto& x) -> decltype(auto) { return x -= 3; });
-    b.expectAsOnRaw("x *= 6", [](auto& x) -> decltype(auto) { return x *= 6; });
-    b.expectAsOnRaw("x /= 4", [](auto& x) -> decltype(auto) { return x /= 4; });
-    b.expectAsOnRaw("x %= 7", [](auto& x) -> decltype(auto) { return x %= 7; });
-    b.expectAsOnRaw("x |= 12", [](auto& x) -> decltype(auto) { return x |= 12; });
-    b.expectAsOnRaw("x &= 10", [](auto& x) -> decltype(auto) { return x &= 10; });
-    b.expectAsOnRaw("x ^= 5", [](auto& x) -> decltype(auto) { return x ^= 5; });
-    b.expectAsOnRaw("x <<= 3", [](auto& x) -> decltype(auto) { return x <<= 3; });
-    b.expectAsOnRaw("x >>= 2", [](auto& x) -> decltype(auto) { return x >>= 2; });
-    b.expectAsOnRaw("++x", [](auto& x) -> decltype(auto) { return ++x; });
-    b.expectAsOnRaw("--x", [](auto& x) -> decltype(auto) { return --x; });
-    b.expectAsOnRaw("x++", [](auto& x) { return x++; });
-    b.expectAsOnRaw("x--", [](auto& x) { return x--; });
-    // clang-format on
-}
 
 /// Keeps values within [0, 100].
 struct Clamp0To100 {

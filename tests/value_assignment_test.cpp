@@ -1,11 +1,9 @@
-// Value assignment of a class-type property either completes (stored, announced, a copy of the
-// stored value returned) or fails having stored and announced nothing.
+// Value assignment of a class-type property whose value's copy constructor throws: over each
+// getter-setter stack, the shared case of support/value_assignment.hpp; through a getter-setter of
+// one's own, a set then a get.
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
-#include <memory>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -13,17 +11,17 @@
 #include "property/notifying_gs.hpp"
 #include "property/property.hpp"
 #include "property/transform_gs.hpp"
-#include "property/upper_case_gs.hpp"
 #include "property/validating_gs.hpp"
+#include "support/value_assignment.hpp"
 
 namespace {
 
+using namespace test_support;  // the names the suite's macros look up
 using property::DefaultGS;
 using property::NotifyingGS;
 using property::OnInvalid;
 using property::Property;
 using property::TransformGS;
-using property::UpperCaseGS;
 using property::ValidatingGS;
 
 struct CopyFailed : std::runtime_error {
@@ -69,58 +67,10 @@ struct FragileCopies {
     static void fail(bool on) { Fragile::failCopies = on; }
 };
 
-/// Every allocation made through it throws while `failAllocations` is set.
-inline bool failAllocations = false;
-
-template <class V>
-struct FailingAllocator {
-    using value_type = V;
-    FailingAllocator() = default;
-    template <class U>
-    explicit FailingAllocator(const FailingAllocator<U>& /*other*/) noexcept {}
-    V* allocate(std::size_t n) {
-        if (failAllocations) {
-            throw std::bad_alloc();
-        }
-        return std::allocator<V>().allocate(n);
-    }
-    void deallocate(V* p, std::size_t n) noexcept { std::allocator<V>().deallocate(p, n); }
-    friend bool operator==(const FailingAllocator& /*a*/, const FailingAllocator& /*b*/) {
-        return true;
-    }
-    friend bool operator!=(const FailingAllocator& /*a*/, const FailingAllocator& /*b*/) {
-        return false;
-    }
-};
-
-using FailingString = std::basic_string<char, std::char_traits<char>, FailingAllocator<char>>;
-
-/// Strings whose allocations fail on demand (the texts are too long to be stored inline).
-struct FailingStrings {
-    using Value = FailingString;
-    static Value make(const char* text) { return {text}; }
-    static std::string text(const Value& v) { return {v.data(), v.size()}; }
-    static void fail(bool on) { failAllocations = on; }
-};
-
-constexpr const char* oldText = "the old value, long enough to be allocated";
-constexpr const char* newText = "the new value, long enough to be allocated";
-
-/// One row: the value kind, the getter-setter, whether it announces (to an observer of every
-/// write and to one of changes), and what it stores for `newText`.
-template <class K, class GS, bool Notifies, const char* const* Stored>
-struct Case {
-    using Kind = K;
-    using Prop = Property<typename K::Value, GS>;
-    static constexpr bool notifies = Notifies;
-    static std::string stored() { return *Stored; }
-};
-
 constexpr const char* asGiven = newText;
 constexpr const char* exclaimed = "the new value, long enough to be allocated!";
-constexpr const char* upperCased = "THE NEW VALUE, LONG ENOUGH TO BE ALLOCATED";
 
-using Cases = ::testing::Types<
+using FragileCases = ::testing::Types<
     Case<FragileCopies, DefaultGS<Fragile>, false, &asGiven>,
     Case<FragileCopies, TransformGS<Fragile, Exclaim>, false, &exclaimed>,
     Case<FragileCopies, NotifyingGS<Fragile>, true, &asGiven>,
@@ -128,44 +78,8 @@ using Cases = ::testing::Types<
     Case<FragileCopies, NotifyingGS<Fragile, ValidatingGS<Fragile, NotEmpty, OnInvalid::reject>>,
          true, &asGiven>,
     Case<FragileCopies, NotifyingGS<Fragile, TransformGS<Fragile, Exclaim>>, true, &exclaimed>,
-    Case<FragileCopies, TransformGS<Fragile, Exclaim, NotifyingGS<Fragile>>, true, &exclaimed>,
-    Case<FailingStrings, UpperCaseGS<FailingString>, false, &upperCased>,
-    Case<FailingStrings, NotifyingGS<FailingString, UpperCaseGS<FailingString>>, true,
-         &upperCased>>;
-
-template <class C>
-class ValueAssignment : public ::testing::Test {};
-TYPED_TEST_SUITE(ValueAssignment, Cases, );
-
-TYPED_TEST(ValueAssignment, StoresAndAnnouncesNothingWhenTheCopyItReturnsFails) {
-    using C = TypeParam;
-    using K = typename C::Kind;
-    typename C::Prop p(K::make(oldText));
-    int told = 0;
-    if constexpr (C::notifies) {
-        p.onWrite([&told](const typename K::Value& /*v*/) { ++told; });
-        p.onChange([&told](const typename K::Value& /*v*/) { ++told; });
-    }
-    const std::string before = K::text(p);
-
-    for (const bool moved : {false, true}) {
-        typename K::Value v = K::make(newText);
-        K::fail(true);
-        if (moved) {
-            EXPECT_ANY_THROW(p = std::move(v));
-        } else {
-            EXPECT_ANY_THROW(p = v);
-        }
-        K::fail(false);
-        EXPECT_EQ(K::text(p), before) << (moved ? "moved" : "copied");
-        EXPECT_EQ(told, 0) << (moved ? "moved" : "copied");
-    }
-
-    const typename K::Value result = (p = K::make(newText));
-    EXPECT_EQ(K::text(result), C::stored());
-    EXPECT_EQ(K::text(p), C::stored());
-    EXPECT_EQ(told, C::notifies ? 2 : 0);
-}
+    Case<FragileCopies, TransformGS<Fragile, Exclaim, NotifyingGS<Fragile>>, true, &exclaimed>>;
+INSTANTIATE_TYPED_TEST_SUITE_P(CopyFails, ValueAssignment, FragileCases, );
 
 /// A getter-setter of one's own, which the library knows nothing about.
 class OwnGS : public Fragile {

@@ -50,6 +50,14 @@ auto recorder(Log& log, std::string name) {
     return [&log, name = std::move(name)](const V& v) { log.push_back(name + "=" + text(v)); };
 }
 
+/// An observer of old and new values that appends "name:before->now" to `log`.
+template <class V>
+auto pairRecorder(Log& log, std::string name) {
+    return [&log, name = std::move(name)](const V& before, const V& now) {
+        log.push_back(name + ":" + text(before) + "->" + text(now));
+    };
+}
+
 /// A script run on a property whose observers were connected before it; `expected` is what
 /// they logged.
 template <class P>
