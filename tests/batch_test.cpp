@@ -1,9 +1,10 @@
 // Batches: writes stored at once, announced once per property with the last value, computed
-// properties recomputed once, when the outermost batch ends; and what ending a batch does with an
-// exception from an observer or a computing function.
+// properties recomputed once, when the outermost batch ends; with mutes, observers of old and new
+// values, properties destroyed meanwhile and observers that open batches of their own.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,7 @@
 #include "property/batch.hpp"
 #include "property/computed.hpp"
 #include "property/scoped_mute.hpp"
+#include "support/batch.hpp"
 #include "support/notifying.hpp"
 
 namespace {
@@ -22,23 +24,7 @@ using test_support::Log;
 using test_support::recorder;
 using test_support::StringProp;
 
-/// Two sources, a computed sum, and observers of all three.
-struct Fixture {
-    IntProp a{1};
-    IntProp b{2};
-    int runs = 0;
-    Computed<std::function<int(int, int)>, IntProp, IntProp> sum{[this](int x, int y) {
-                                                                     ++runs;
-                                                                     return x + y;
-                                                                 },
-                                                                 a, b};
-    Log log;
-    Fixture() {
-        a.onWrite(recorder<int>(log, "a"));
-        b.onChange(recorder<int>(log, "b"));
-        sum.onWrite(recorder<int>(log, "sum"));
-    }
-};
+using Fixture = test_support::BatchFixture;
 
 TEST(Batch, WritesAreStoredAtOnceAndAnnouncedOnceWithTheLastValueAtTheEnd) {
     Fixture f;
@@ -82,64 +68,6 @@ TEST(Batch, NestedBatchesAnnounceOnlyWhenTheOutermostEnds) {
     EXPECT_EQ(f.log, (Log{"a=7", "b=1", "sum=8"}));
     f.a = 1;  // outside any batch again: announced at once
     EXPECT_EQ(f.log.back(), "sum=2");
-}
-
-TEST(Batch, ObserverExceptionAtTheEndReachesEndAndDropsTheRestWithValuesStored) {
-    Fixture f;
-    f.b.onChange([](const int&) { throw std::runtime_error("observer"); });
-    Batch batch;
-    f.a = 3;
-    f.b = 4;
-    EXPECT_THROW(batch.end(), std::runtime_error);
-    EXPECT_EQ(f.sum, 7);                    // recomputed before any observer ran
-    EXPECT_EQ(f.log, (Log{"a=3", "b=4"}));  // sum's announcement was dropped
-    f.log.clear();
-    f.a = 0;  // nothing is left held
-    EXPECT_EQ(f.log, (Log{"a=0", "sum=4"}));
-}
-
-TEST(Batch, ComputingExceptionAtTheEndKeepsThatValueAnnouncesTheRestAndReachesEnd) {
-    Fixture f;
-    Computed fussy(
-        [](int v) {
-            if (v > 100) {
-                throw std::range_error("too big");
-            }
-            return v;
-        },
-        f.a);
-    Batch batch;
-    f.a = 500;
-    EXPECT_THROW(batch.end(), std::range_error);
-    EXPECT_EQ(fussy, 1);
-    EXPECT_EQ(f.sum, 502);
-    EXPECT_EQ(f.log, (Log{"a=500", "sum=502"}));
-}
-
-TEST(Batch, DestructorLetsTheExceptionOutWhenTheScopeEndsNormally) {
-    Fixture f;
-    f.a.onWrite([](const int&) { throw std::runtime_error("observer"); });
-    EXPECT_THROW(
-        {
-            Batch batch;
-            f.a = 2;
-        },
-        std::runtime_error);
-    EXPECT_EQ(f.sum, 4);
-}
-
-TEST(Batch, DestructorDuringAnExceptionEndsTheBatchAndLetsThatExceptionCarryOn) {
-    Fixture f;
-    f.a.onWrite([](const int&) { throw std::runtime_error("observer"); });
-    try {
-        Batch batch;
-        f.a = 2;
-        throw std::logic_error("the scope's own");
-    } catch (const std::logic_error& e) {
-        EXPECT_EQ(std::string(e.what()), "the scope's own");  // no std::terminate
-    }
-    EXPECT_EQ(f.sum, 4);
-    EXPECT_EQ(f.log, (Log{"a=2"}));  // announced up to the observer that threw
 }
 
 TEST(Batch, WritesMadeWhileMutedStayUnannouncedAndComputedPropertiesFollow) {

@@ -1,30 +1,25 @@
-// Everyday expressions compile on properties and mean what they mean for the value: one row per
-// expression, value type and getter-setter, with the value expected.
+// Everyday expressions compile on properties and mean what they mean for the value: comparisons
+// across getter-setters, switch, and construction from a value or its arguments, over each
+// getter-setter a row names.
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <ostream>
-#include <sstream>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
 #if __cplusplus > 201703L
 #include <compare>
 #endif
 
 #include "property/atomic_gs.hpp"
 #include "property/notifying_gs.hpp"
-#include "property/owned.hpp"
 #include "property/property.hpp"
 #include "property/transform_gs.hpp"
 #include "property/upper_case_gs.hpp"
+#include "support/everyday.hpp"
 
 namespace {
 
@@ -33,9 +28,12 @@ using property::NotifyingGS;
 using property::Property;
 using property::TransformGS;
 using property::UpperCaseGS;
+using test_support::ExpressionRow;
+using test_support::Ints;
+using test_support::show;
+using test_support::Told;
 
 using Upper = UpperCaseGS<std::string>;
-using Ints = std::vector<int>;
 
 /// A value type without a default constructor.
 struct Point {
@@ -51,18 +49,6 @@ struct Mirror {
 
 enum class Colour : std::uint8_t { red, green, blue };
 
-std::string show(const std::string& s) {
-    return '"' + s + '"';
-}
-std::string show(const Ints& v) {
-    std::ostringstream out;
-    out << '{';
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        out << (i == 0 ? "" : ", ") << v[i];
-    }
-    out << '}';
-    return out.str();
-}
 std::string show(const Point& p) {
     return std::to_string(p.x) + "," + std::to_string(p.y);
 }
@@ -91,73 +77,8 @@ std::string switched(P& p) {
     }
 }
 
-/// A class whose property only it writes.
-class Account {
-public:
-    property::Owned<Account, std::string> holder{std::string("Ada")};
-
-    /// Writes the holder as the rows below say.
-    std::string rename(bool empty) {
-        if (empty) {
-            holder = {};
-        } else {
-            holder = std::string_view("Grace");
-        }
-        return show(holder);
-    }
-};
-
-/// Counts the writes announced to a notifying property's observers.
-template <class P>
-struct Told {
-    explicit Told(P& p) {
-        p.onWrite([this](const auto& /*v*/) { ++count; });
-    }
-    int count = 0;
-};
-
-struct Row {
-    const char* expression;
-    const char* valueType;
-    const char* getterSetter;
-    std::function<std::string()> run;
-    std::string expected;
-};
-
-void PrintTo(const Row& r, std::ostream* os) {
-    *os << r.expression << " on " << r.valueType << " with " << r.getterSetter;
-}
-
 // clang-format off
-const Row rows[] = {
-    // p = {}: a value-initialised value, through the getter-setter.
-    {"p = {}", "std::string", "DefaultGS", [] {
-         Property<std::string> p(std::string("abc"));
-         const std::string r = (p = {});
-         return show(p) + " returns " + show(r);
-     }, R"("" returns "")"},
-    {"p = {}", "std::vector<int>", "DefaultGS", [] {
-         Property<Ints> p(Ints{1, 2});
-         p = {};
-         return show(p);
-     }, "{}"},
-    {"p = {}", "std::string", "NotifyingGS", [] {
-         Property<std::string, NotifyingGS<std::string>> p(std::string("abc"));
-         const Told told(p);
-         p = {};
-         return show(p) + " told " + std::to_string(told.count);
-     }, R"("" told 1)"},
-    {"p = {1, 2, 3}", "std::vector<int>", "DefaultGS", [] {
-         Property<Ints> p;
-         p = {1, 2, 3};
-         return show(p);
-     }, "{1, 2, 3}"},
-    {"p = {}", "int", "PrimitiveGS", [] {
-         Property<int> p(5);
-         p = {};
-         return std::to_string(p);
-     }, "0"},
-
+const ExpressionRow rows[] = {
     // Comparisons between properties of one value type with different getter-setters.
     {"a == b, a != b, a < b", "std::string", "DefaultGS and UpperCaseGS", [] {
          const Property<std::string> a(std::string("ABC"));
@@ -199,13 +120,6 @@ const Row rows[] = {
          return switched<Colour>(p);
      }, "red"},
 
-    // A move-only value: assignment moves it in and returns the property.
-    {"p = std::make_unique<int>(3)", "std::unique_ptr<int>", "DefaultGS", [] {
-         Property<std::unique_ptr<int>> p;
-         auto& self = (p = std::make_unique<int>(3));
-         return std::to_string(*property::value(p)) + (&self == &p ? " returns p" : "");
-     }, "3 returns p"},
-
     // A value type without a default constructor, from a value and from its arguments.
     {"Property<Point> p(Point(3, 4))", "Point", "DefaultGS", [] {
          const Property<Point> p(Point(3, 4));
@@ -235,44 +149,10 @@ const Row rows[] = {
          return show(Property<std::string, Upper>(std::in_place, std::size_t{3}, 'a'));
      }, R"("AAA")"},
 
-    // Strings assigned from a string_view and from a const char*.
-    {"p = std::string_view(...)", "std::string", "DefaultGS", [] {
-         Property<std::string> p;
-         const std::string r = (p = std::string_view("view"));
-         return show(p) + " returns " + show(r);
-     }, R"("view" returns "view")"},
-    {"p = std::string_view(...)", "std::string", "UpperCaseGS", [] {
-         Property<std::string, Upper> p;
-         const std::string r = (p = std::string_view("view"));
-         return show(p) + " returns " + show(r);
-     }, R"("VIEW" returns "VIEW")"},
-    {"p = text (a const char*)", "std::string", "DefaultGS", [] {
-         Property<std::string> p;
-         const char* text = "chars";
-         p = text;
-         return show(p);
-     }, R"("chars")"},
-    {"p = text (a const char*)", "std::string", "UpperCaseGS", [] {
-         Property<std::string, Upper> p;
-         const char* text = "chars";
-         p = text;
-         return show(p);
-     }, R"("CHARS")"},
-    {"p = {}, inside the owner", "std::string", "Owned", [] { return Account().rename(true); },
-     R"("")"},
-    {"p = std::string_view(...), inside the owner", "std::string", "Owned", [] {
-         return Account().rename(false);
-     }, R"("Grace")"},
-    {"p = std::string_view(...)", "std::string", "NotifyingGS over UpperCaseGS", [] {
-         Property<std::string, NotifyingGS<std::string, Upper>> p;
-         const Told told(p);
-         p = std::string_view("view");
-         return show(p) + " told " + std::to_string(told.count);
-     }, R"("VIEW" told 1)"},
 };
 // clang-format on
 
-class EverydayExpression : public ::testing::TestWithParam<Row> {};
+class EverydayExpression : public ::testing::TestWithParam<ExpressionRow> {};
 
 TEST_P(EverydayExpression, MeansWhatItMeansForTheValue) {
     EXPECT_EQ(GetParam().run(), GetParam().expected);

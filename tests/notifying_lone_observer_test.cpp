@@ -20,7 +20,6 @@ using test_support::listOpsOf;
 using test_support::Log;
 using test_support::recorder;
 using test_support::SharedIntProp;
-using test_support::StringProp;
 using test_support::text;
 
 // A property with exactly one observer: whatever that observer does to the property, later
@@ -100,43 +99,5 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"lone=1", "threw", "lone=2", "d=2", "lone=3", "d=3"}}),
     [](const auto& param) { return std::string(param.param.name); });
-
-template <class P, class V>
-void checkLoneObserverWriting(const V& first, const V& nested, const V& later) {
-    for (const bool thenThrow : {false, true}) {
-        P p;
-        Log log;
-        p.onWrite([&](const V& v) {
-            log.push_back("lone=" + text(v));
-            if (v == first) {
-                p = nested;
-                log.push_back("stored=" + text(p.get()));
-                if (thenThrow) {
-                    throw std::runtime_error("threw");
-                }
-            }
-        });
-        if (thenThrow) {
-            EXPECT_THROW(p = first, std::runtime_error);
-        } else {
-            p = first;
-        }
-        EXPECT_EQ(p.get(), nested);
-        p = later;
-        const std::string f = text(first);
-        const std::string n = text(nested);
-        const std::string l = text(later);
-        // A thrown exception drops the announcement of the write made meanwhile.
-        const Log expected = thenThrow ? Log{"lone=" + f, "stored=" + n, "lone=" + l}
-                                       : Log{"lone=" + f, "stored=" + n, "lone=" + n, "lone=" + l};
-        EXPECT_EQ(log, expected) << (thenThrow ? "then throw" : "return");
-    }
-}
-
-TEST(NotifyingGS, LoneObserverWritingIsAnnouncedAfterItReturns) {
-    checkLoneObserverWriting<IntProp>(1, 10, 2);
-    checkLoneObserverWriting<StringProp>(std::string("first"), std::string("nested"),
-                                         std::string("later"));
-}
 
 }  // namespace

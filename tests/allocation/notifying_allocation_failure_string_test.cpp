@@ -8,7 +8,6 @@
 
 #include "property/notifying_gs.hpp"
 #include "property/property.hpp"
-#include "property/upper_case_gs.hpp"
 #include "support/allocation_failure.hpp"
 
 namespace {
@@ -19,11 +18,6 @@ using test_support::everyScenario;
 
 TEST(NotifyingAllocationFailure, NeverLosesOrKeepsAWrongObserverForAString) {
     everyScenario<Property<std::string, NotifyingGS<std::string>>>();
-}
-
-TEST(NotifyingAllocationFailure, NeverLosesOrKeepsAWrongObserverForATransformedString) {
-    everyScenario<
-        Property<std::string, NotifyingGS<std::string, property::UpperCaseGS<std::string>>>>();
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <new>
 
-#include "property/atomic_gs.hpp"
 #include "property/notifying_gs.hpp"
 #include "property/property.hpp"
 #include "support/allocation_failure.hpp"
@@ -73,10 +72,6 @@ using test_support::everyScenario;
 
 TEST(NotifyingAllocationFailure, NeverLosesOrKeepsAWrongObserverForAPrimitiveValue) {
     everyScenario<Property<int, NotifyingGS<int>>>();
-}
-
-TEST(NotifyingAllocationFailure, NeverLosesOrKeepsAWrongObserverOverAThreadSafeBase) {
-    everyScenario<Property<int, NotifyingGS<int, property::AtomicGS<int>>>>();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "property/connection.hpp"
 #include "property/notifying_gs.hpp"
 #include "property/property.hpp"
+#include "property/scoped_mute.hpp"
 
 namespace test_support {
 
@@ -253,6 +254,95 @@ void everyScenario() {
                         [](World& w, std::vector<P*>& c) { scopedEnding(w, c); });
     injectEverywhere<P>("copies and moves",
                         [](World& w, std::vector<P*>& c) { copiesAndMoves(w, c); });
+}
+
+/// Connects an observer of old and new values that records its label and, unless quiet, does
+/// `act` on its first call. Records the connection when it succeeded.
+template <class P, class Act>
+void observePair(P& p, World& w, Act act, bool changesOnly = false) {
+    const int label = w.labels++;
+    auto observer = [&w, label, act, acted = false](const auto&, const auto&) mutable {
+        w.calls.push_back(label);
+        if (!w.quiet && !acted) {
+            acted = true;
+            act();
+        }
+    };
+    const Connection c = changesOnly ? p.onChange(observer) : p.onWrite(observer);
+    w.handles.emplace_back(label, c);
+}
+
+// Observers of old and new values that write and connect others while being called, an in-place
+// edit and a muted write.
+template <class P>
+void oldAndNew(World& w, std::vector<P*>& checked) {
+    using V = std::decay_t<decltype(checked.front()->get())>;
+    auto* p = new P;
+    checked.push_back(p);
+    observe(*p, w);
+    observePair(*p, w, [&w, p] {
+        p->set(valueOf<V>(10));  // waits for its turn, then is told the value before it
+        observePair(*p, w, [] {});
+        p->set(valueOf<V>(11));
+    });
+    observePair(
+        *p, w, [] {}, true);
+    p->set(valueOf<V>(1));
+    p->modify([](V& v) { v = valueOf<V>(2); });
+    {
+        const property::ScopedMute quiet(*p);
+        p->set(valueOf<V>(3));
+    }
+    p->set(valueOf<V>(4));
+}
+
+// Mutes made on a property without observers (which makes its list) and by an observer.
+template <class P>
+void muting(World& w, std::vector<P*>& checked) {
+    using V = std::decay_t<decltype(checked.front()->get())>;
+    auto* fresh = new P;
+    checked.push_back(fresh);
+    auto* p = new P;
+    checked.push_back(p);
+    observe(*p, w, [&w, p] {
+        const property::ScopedMute inner(*p);
+        observe(*p, w);
+        p->set(valueOf<V>(20));
+    });
+    {
+        const property::ScopedMute quiet(*fresh);
+        fresh->set(valueOf<V>(1));
+        observe(*fresh, w);
+        fresh->set(valueOf<V>(2));
+    }
+    p->set(valueOf<V>(3));
+}
+
+/// After a run: an observer of old and new values connected now is told the value stored.
+template <class P>
+void expectBeforeIsStored(P& p, long failAt) {
+    using V = std::decay_t<decltype(p.get())>;
+    const V stored = p.get();
+    std::vector<V> befores;
+    const Connection probe =
+        p.onWrite([&befores](const V& before, const V&) { befores.push_back(before); });
+    p.set(valueOf<V>(2000 + static_cast<int>(failAt)));
+    p.disconnect(probe);
+    EXPECT_EQ(befores, std::vector<V>{stored}) << "allocation " << failAt << " failed";
+}
+
+/// The scenarios with observers of old and new values and with mutes, each run by injectEverywhere,
+/// which also checks the value an observer of old and new values is told as the value before.
+template <class P>
+void everyOldNewAndMuteScenario() {
+    if constexpr (!PROPERTY_TEST_REPLACES_NEW) {
+        GTEST_SKIP() << "operator new cannot be replaced under ThreadSanitizer";
+    }
+    const auto check = [](P& p, long failAt) { expectBeforeIsStored(p, failAt); };
+    injectEverywhere<P>(
+        "old and new values", [](World& w, std::vector<P*>& c) { oldAndNew(w, c); }, check);
+    injectEverywhere<P>(
+        "muting", [](World& w, std::vector<P*>& c) { muting(w, c); }, check);
 }
 
 }  // namespace test_support
