@@ -17,8 +17,12 @@ the tests. Kinds:
            (tests/batch_sources.py): each test parsed on its own re-read GoogleTest and the
            library, which took most of the time;
   alone    the checks that look at the main file only (misc-unused-using-decls,
-           misc-unused-alias-decls), on each test of a batch, with GoogleTest's header
-           precompiled (parsing it took most of each run).
+           misc-unused-alias-decls), on each test of a batch that writes a using-declaration
+           or a namespace alias (those checks find nothing in another), with GoogleTest's
+           header precompiled (parsing it took most of each run). Precompiling more (the
+           library and the standard headers every test includes) made each run slower:
+           clang-tidy walks all that a precompiled header holds, and loading and walking
+           GoogleTest's alone is most of a run.
 
 Batches go to BUILD/tidy, with a compile_commands.json that gives each the flags of its tests
 (and each test checked alone, those flags and the precompiled GoogleTest header, which this
@@ -88,6 +92,14 @@ for entry in json.load(open(os.path.join(build, "compile_commands.json"), encodi
 
 
 
+def declares_names(source):
+    """Whether source may hold a using-declaration or a namespace alias: a `using` that starts
+    neither a using-directive nor an alias of a type, or a `namespace name =`."""
+    with open(source, encoding="utf-8") as file:
+        text = file.read()
+    return re.search(r"\busing\b(?!\s+namespace\b)(?!\s+\w+\s*=)|\bnamespace\s+\w+\s*=", text)
+
+
 def precompiled_gtest(folder, directory, command):
     """Compiles GoogleTest's header with the compile command given; returns the flags that use it."""
     header = os.path.join(folder, "gtest_header.hpp")
@@ -113,7 +125,7 @@ for number, ((directory, command), sources) in enumerate(groups.items()):
     batched = sorted(set(sources) - {name for kind, name in written if kind == "alone"})
     if batched:
         pch = precompiled_gtest(folder, directory, command)
-        for source in batched:
+        for source in filter(declares_names, batched):
             database.append({"directory": directory, "file": source,
                              "arguments": list(command) + pch + ["-c", source]})
             jobs.append(("alone", tidy_dir, source))
