@@ -1,14 +1,15 @@
 #pragma once
 
 // What the tests of value assignment's failures share: a table row (a kind of value whose copies
-// or allocations fail on demand, a getter-setter, whether it announces, what it stores) and the
-// case every row runs (a type-parameterised suite, instantiated over values whose copy
-// constructor throws and over strings whose allocations fail). Value assignment of a class-type
-// property either completes (stored, announced, a copy of the stored value returned) or fails
-// having stored and announced nothing.
+// or allocations fail on demand, a getter-setter, whether it announces, what it stores), a value
+// whose copies fail on demand, and the case every row runs (a type-parameterised suite,
+// instantiated over values whose copy constructor throws and over strings whose allocations fail).
+// Value assignment of a class-type property either completes (stored, announced, a copy of the
+// stored value returned) or fails having stored and announced nothing.
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -29,6 +30,52 @@ struct Case {
     static constexpr bool notifies = Notifies;
     static std::string stored() { return *Stored; }
 };
+
+struct CopyFailed : std::runtime_error {
+    CopyFailed() : std::runtime_error("copy failed") {}
+};
+
+/// A value whose copy constructor throws while `failCopies` is set; its assignments never do.
+struct Fragile {
+    static inline bool failCopies = false;
+
+    Fragile() = default;
+    explicit Fragile(std::string t) : text(std::move(t)) {}
+    Fragile(const Fragile& other) : text(other.text) {
+        if (failCopies) {
+            throw CopyFailed();
+        }
+    }
+    Fragile(Fragile&&) noexcept = default;
+    Fragile& operator=(const Fragile&) = default;
+    Fragile& operator=(Fragile&&) noexcept = default;
+    ~Fragile() = default;
+
+    friend bool operator==(const Fragile& a, const Fragile& b) { return a.text == b.text; }
+
+    std::string text;
+};
+
+/// Makes a new value (never a copy of the one given) with "!" appended.
+struct ExclaimFragile {
+    Fragile operator()(const Fragile& v) const { return Fragile(v.text + "!"); }
+};
+
+/// Accepts every value with some text.
+struct NotEmpty {
+    bool operator()(const Fragile& v) const { return !v.text.empty(); }
+};
+
+/// Fragile values: copies fail on demand.
+struct FragileCopies {
+    using Value = Fragile;
+    static Value make(const char* text) { return Fragile(text); }
+    static std::string text(const Value& v) { return v.text; }
+    static void fail(bool on) { Fragile::failCopies = on; }
+};
+
+constexpr const char* asGiven = newText;
+constexpr const char* exclaimedText = "the new value, long enough to be allocated!";
 
 template <class C>
 class ValueAssignment : public ::testing::Test {};
