@@ -40,6 +40,8 @@ TEST(Computed, ThrowingFunctionKeepsTheLastValueAndReachesTheWriter) {
     EXPECT_EQ(log, (Log{"a=-1", "other=0"}));  // and announced before the exception leaves
     a = 2;
     EXPECT_EQ(checked, 20);  // follows again
+    // The computed property is made to see its function throw, not to be thrown itself.
+    // NOLINTNEXTLINE(bugprone-throw-keyword-missing)
     EXPECT_THROW(Computed([](int) -> int { throw std::domain_error("at once"); }, a),
                  std::domain_error);
     a = 3;  // nothing left behind by the property that failed to be made
