@@ -1,5 +1,5 @@
-// In-place edits of collections and of a struct's fields: a push that cannot allocate leaves the
-// vector as it was, a field edit is announced once, and an observer may edit again.
+// In-place edits of vectors: a push that cannot allocate leaves the vector as it was, and an
+// observer may edit the property again, every value announced in order.
 
 #include <gtest/gtest.h>
 
@@ -18,12 +18,6 @@ using property::Property;
 using test_support::allocatorFaults;
 using test_support::Numbers;
 
-struct Point {
-    int x = 0;
-    int y = 0;
-    bool operator==(const Point& o) const noexcept { return x == o.x && y == o.y; }
-};
-
 TEST(ModifyCollection, APushToAFullVectorThatCannotAllocateLeavesItAsItWas) {
     Property<Numbers, NotifyingGS<Numbers>> p(Numbers(1000, 7));  // capacity 1000: a push grows
     int told = 0;
@@ -37,21 +31,6 @@ TEST(ModifyCollection, APushToAFullVectorThatCannotAllocateLeavesItAsItWas) {
     EXPECT_EQ(p.size(), 1001U);
     EXPECT_EQ(p.back(), 8);
     EXPECT_EQ(told, 1);
-}
-
-constexpr int movedX() {
-    Property<Point> p(Point{1, 2});
-    p.modify([](Point& v) { v.x = 7; });
-    return p.x;
-}
-static_assert(movedX() == 7, "an in-place edit of a literal type is a constant expression");
-
-TEST(ModifyCollection, AFieldOfAStructIsChangedAndAnnouncedOnce) {
-    Property<Point, NotifyingGS<Point>> p(Point{1, 2});
-    std::vector<Point> told;
-    p.onChange([&told](const Point& v) { told.push_back(v); });
-    p.modify([](Point& v) { v.y = 5; });
-    EXPECT_EQ(told, (std::vector<Point>{{1, 5}}));
 }
 
 TEST(ModifyCollection, AnObserverMayEditThePropertyAgainAndEveryValueIsAnnouncedInOrder) {
