@@ -45,7 +45,7 @@ BATCHES = 1
 programs = tuple(os.path.join(root, d) + "/" for d in ("demo", "examples", "tests/standalone"))
 programs += (os.path.join(build, "tests/standalone") + "/",)
 tests_dir = os.path.join(root, "tests") + "/"
-one_header = (os.path.join(root, "tests/standalone") + "/", os.path.join(build, "tests/standalone") + "/")
+one_header = tuple(os.path.join(top, "tests/standalone") + "/" for top in (root, build))
 
 
 def analysed_headers():
@@ -97,7 +97,8 @@ def declares_names(source):
     neither a using-directive nor an alias of a type, or a `namespace name =`."""
     with open(source, encoding="utf-8") as file:
         text = file.read()
-    return re.search(r"\busing\b(?!\s+namespace\b)(?!\s+\w+\s*=)|\bnamespace\s+\w+\s*=", text)
+    declaration = r"\busing\b(?!\s+namespace\b)(?!\s+\w+\s*=)"
+    return re.search(declaration + r"|\bnamespace\s+\w+\s*=", text)
 
 
 def precompiled_gtest(folder, directory, command):
