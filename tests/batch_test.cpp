@@ -130,4 +130,56 @@ TEST(Batch, ObserversMayOpenBatchesAndWriteWhileABatchEnds) {
     EXPECT_EQ(seen.back(), "total=204");
 }
 
+TEST(Batch, BatchesAndComputingFunctionsHoldWritesBackAfterAnyNumberOfWritesOutsideThem) {
+    // A thread stays counted as using the graph for a number of observed writes made outside any
+    // batch, then is uncounted; a batch or a recomputation after them must count it again. So
+    // what is announced, and when, must not depend on how many such writes came before.
+    constexpr unsigned idle = property::detail::idleWritesToLower;
+    auto run = [](unsigned before) {
+        Fixture f;
+        IntProp side(0);
+        int glitches = 0;
+        side.onWrite([&](const int& v) {
+            f.log.push_back("side=" + std::to_string(v));
+            glitches += f.sum == f.a + f.b ? 0 : 1;
+        });
+        Computed writer(
+            [&side](int v) {
+                side = v;  // a computing function's write: held until the recomputation ends
+                return v;
+            },
+            f.sum);
+        auto idleWrites = [&] {
+            for (unsigned i = 0; i < before; ++i) {
+                side = -1;
+            }
+            EXPECT_EQ(f.log.size(), before);  // announced at once, outside any batch
+            f.log.clear();
+        };
+        f.log.clear();
+        idleWrites();
+        {
+            Batch batch;
+            side = 1;
+            f.a = 10;
+            EXPECT_TRUE(f.log.empty());
+        }
+        Log seen = f.log;
+        f.log.clear();
+        idleWrites();
+        f.b = 3;  // outside any batch
+        seen.insert(seen.end(), f.log.begin(), f.log.end());
+        EXPECT_EQ(glitches, 0);
+        return seen;
+    };
+    const Log first = run(0);
+    // At the batch's end the function's write is announced as the recomputation ends, then the
+    // batch's own notes (side with its last value); outside a batch, before b's observers.
+    EXPECT_EQ(first, (Log{"side=12", "side=12", "a=10", "sum=12", "side=13", "b=3", "sum=13"}));
+    for (const unsigned before : {1U, idle - 1, idle, idle + 1, 3 * idle}) {
+        SCOPED_TRACE(before);
+        EXPECT_EQ(run(before), first);
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -54,6 +55,41 @@ TEST(ComputedThreads, DistinctGraphsPropagateAndBatchOnDistinctThreadsAtOnce) {
         EXPECT_EQ(finals[static_cast<std::size_t>(t)], last + 1 + 2 * last + t);
         EXPECT_EQ(stale[static_cast<std::size_t>(t)], 0);
     }
+}
+
+TEST(ComputedThreads, ABatchOnOneThreadHoldsBackNoWriteOfAnother) {
+    // While one thread's batch is open, another thread's observed writes are announced at once,
+    // and its own batch holds back only its own writes.
+    IntProp mine(0);
+    int mineHeard = 0;
+    mine.onWrite([&](const int&) { ++mineHeard; });
+    std::promise<void> opened;
+    std::promise<void> checked;
+    std::thread other([&] {
+        property::Batch batch;
+        IntProp held(0);
+        int heard = 0;
+        held.onWrite([&](const int&) { ++heard; });
+        held = 1;
+        opened.set_value();
+        checked.get_future().wait();
+        EXPECT_EQ(heard, 0);
+        batch.end();
+        EXPECT_EQ(heard, 1);
+    });
+    opened.get_future().wait();
+    mine = 1;
+    EXPECT_EQ(mineHeard, 1);  // at once
+    {
+        property::Batch batch;
+        mine = 2;
+        EXPECT_EQ(mineHeard, 1);
+    }
+    EXPECT_EQ(mineHeard, 2);
+    mine = 3;
+    EXPECT_EQ(mineHeard, 3);
+    checked.set_value();
+    other.join();
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ namespace property {
 class Batch {
 public:
     /// Opens a batch, inside any batch already open on this thread.
-    Batch() noexcept : exceptions(std::uncaught_exceptions()) { ++detail::graph.batches; }
+    Batch() noexcept : exceptions(std::uncaught_exceptions()) { detail::openBatch(detail::graph); }
 
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;

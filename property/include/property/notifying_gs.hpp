@@ -370,10 +370,19 @@ struct Notifier {
         graphWriteHeard(gs, store, incoming);
     }
 
-    // The rest of graphWrite: the property is observed, or a batch is open.
+    // The rest of graphWrite: the property is observed, and computed properties read it or a
+    // batch may be open on some thread.
     template <class Store>
     PROPERTY_DETAIL_NOINLINE static void graphWriteHeard(GS& gs, Store store, const T* incoming) {
         Graph& g = graph;
+        if (g.batches == 0 && gs.notifyingObservers.dependents().empty()) {
+            // Nothing open on this thread (another thread's count sent it here): as usual.
+            graphIdle(g);
+            gs.notifyingObservers.write(
+                store, [&gs]() PROPERTY_DETAIL_INLINE_LAMBDA -> decltype(auto) { return read(gs); },
+                incoming);
+            return;
+        }
         if (g.batches != 0 && !gs.notifyingObservers.keepsBefore()) {
             Pending& note = pendingOf(g, &gs, &gs.notifyingObservers.dependents(), &announceNoted);
             const bool heard = !gs.notifyingObservers.muting();

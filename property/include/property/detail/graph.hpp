@@ -35,8 +35,11 @@
 //   their last value and leave their other sources); destroying a computed property unlinks it
 //   from its sources, from the queue of announcements and from a batch's notes.
 // - Threads: the state of propagations and batches is per thread (graph); a graph of
-//   properties is used by one thread at a time.
+//   properties is used by one thread at a time. Besides it, a process-wide count (graphThreads)
+//   of the threads that may have a batch open or a recomputation running lets an observed write
+//   see that none has with one load of an ordinary variable (see GraphThreads).
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -227,9 +230,76 @@ struct Graph {
     Flush* flushes = nullptr;               // batches being ended, innermost first
     unsigned batches = 0;                   // open batches
     unsigned writes = 0;                    // propagating writes in progress
+    bool raised = false;                    // counted in graphThreads
+    unsigned idle = 0;                      // observed writes made since, with nothing open
 };
 
 inline thread_local Graph graph;
+
+/// The number of threads counted as possibly having a batch open or a recomputation running
+/// (computing functions' writes are batched too). An observed write tests it instead of this
+/// thread's graph: it is no thread-local, so the test is one load and a well-predicted branch
+/// even in position-independent code, where reading a thread-local calls the runtime. A thread
+/// sees its own count at once, so a zero read on this thread is exact for it; other threads'
+/// counts only send its writes to the precise test (graphIdle). Each thread counts itself once,
+/// when it first opens a batch or recomputes (raiseGraph), and stays counted while it keeps using
+/// the graph, so that recomputations make no atomic read-modify-write; it is uncounted after
+/// idleWritesToLower observed writes made with nothing open, or when it ends. On a cache line of
+/// its own: only those rare counts write it.
+struct alignas(64) GraphThreads {
+    std::atomic<unsigned> count{0};
+};
+
+inline GraphThreads graphThreads;
+
+inline constexpr unsigned idleWritesToLower = 64;
+
+/// Whether this thread or another may have a batch open or a recomputation running.
+[[nodiscard]] inline bool graphMayBeBusy() noexcept {
+    return graphThreads.count.load(std::memory_order_relaxed) != 0;
+}
+
+/// Uncounts this thread (it must be counted).
+PROPERTY_DETAIL_NOINLINE inline void lowerGraph(Graph& g) noexcept {
+    g.raised = false;
+    graphThreads.count.fetch_sub(1, std::memory_order_relaxed);
+}
+
+/// Uncounts the thread that ends while counted.
+struct LowerAtExit {
+    LowerAtExit() noexcept = default;
+    LowerAtExit(const LowerAtExit&) = delete;
+    LowerAtExit& operator=(const LowerAtExit&) = delete;
+    ~LowerAtExit() {
+        if (graph.raised) {
+            lowerGraph(graph);
+        }
+    }
+};
+
+/// Counts this thread (it must not be counted), before it opens a batch or recomputes.
+PROPERTY_DETAIL_NOINLINE inline void raiseGraph(Graph& g) noexcept {
+    static thread_local const LowerAtExit atExit;
+    g.raised = true;
+    g.idle = 0;
+    graphThreads.count.fetch_add(1, std::memory_order_relaxed);
+}
+
+/// Opens a batch, or the batch in which a recomputation's writes are made.
+PROPERTY_DETAIL_ALWAYS_INLINE inline void openBatch(Graph& g) noexcept {
+    ++g.batches;
+    if (PROPERTY_DETAIL_UNLIKELY(!g.raised)) {
+        raiseGraph(g);
+    }
+}
+
+/// After an observed write that graphMayBeBusy sent to the graph found nothing open on this
+/// thread: uncounts this thread after idleWritesToLower such writes.
+inline void graphIdle(Graph& g) noexcept {
+    if (g.raised && ++g.idle == idleWritesToLower) {
+        lowerGraph(g);
+    }
+}
 
 /// Lists, depth first, every computed property depending on `d` not listed yet, each before
 /// those computed from it, in front of `list`. `Deeper` lists those of the next level.
@@ -317,7 +387,7 @@ PROPERTY_DETAIL_NOINLINE inline void endComputingBatch() {
 PROPERTY_DETAIL_ALWAYS_INLINE inline void recompute(Graph& g, Node* list,
                                                     std::exception_ptr& failed,
                                                     bool announceLast = false) {
-    ++g.batches;
+    openBatch(g);
     while (list != nullptr) {
         Node& n = *list;
         list = n.graphNext;
@@ -450,7 +520,7 @@ PROPERTY_DETAIL_NOINLINE inline void failedAlone(Graph& g) {
 /// function (1) or, the recomputation ended, from an observer (0).
 PROPERTY_DETAIL_ALWAYS_INLINE inline void propagateAlone(Graph& g, Node& n) {
     g.writes = 1;
-    ++g.batches;
+    openBatch(g);
     try {
         n.graphOps->update(n);
         if (PROPERTY_DETAIL_UNLIKELY(g.announceHead != nullptr)) {

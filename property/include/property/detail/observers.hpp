@@ -33,10 +33,11 @@
 //   stores; it holds the list (tagged), which then keeps the chain of the computed properties
 //   reading the property, or that chain alone. Making or freeing the list moves the chain
 //   (ensure, drop). An observed write then tests, each with one well-predicted branch, whether
-//   computed properties read the property or a batch is open on this thread (the graph's
-//   business), and whether the list is in its usual state (write). A primitive value's usual
-//   announcement keeps its frame in the list (announceValue), so that starting one stores only
-//   what changes.
+//   computed properties read the property or a batch may be open (the graph's business: a
+//   process-wide count, not a thread-local, so that the test is one load even in
+//   position-independent code), and whether the list is in its usual state (write). A primitive
+//   value's usual announcement keeps its frame in the list (announceValue), so that starting one
+//   stores only what changes.
 // - Memory: once the last observer has ended, the list is freed: a PerThread list when that
 //   observer is disconnected outside an announcement (a write cannot free it without racing
 //   other writers), any other at the next write (so that connecting again first reuses it).
@@ -398,8 +399,11 @@ public:
             }
             List& l = listOf(w);
             if constexpr (graphed) {
-                if (PROPERTY_DETAIL_UNLIKELY(l.head != nullptr || graph.batches != 0)) {
-                    toGraph();  // read by computed properties, or a batch is open
+                // Not this thread's graph, a thread-local (a call in position-independent
+                // code), but a process-wide count that is zero unless some thread has used a
+                // batch or recomputed lately: one load (see GraphThreads).
+                if (PROPERTY_DETAIL_UNLIKELY(l.head != nullptr || graphMayBeBusy())) {
+                    toGraph();  // read by computed properties, or a batch may be open
                     return;
                 }
             }
