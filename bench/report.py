@@ -279,6 +279,9 @@ def peer_targets():
         ("`int`, 1 observer of the new value, in the run of the old-and-new rows: as "
          "`write_int_1` (within a tenth)",
          rows_check("write_1obs/property", "write_int_1/property", 0.1, same=True)),
+        ("`int`, 1 observer, written in a shared library (position-independent code): against "
+         "a plain write + one call made there",
+         design_check("write_1obs_shared", "property", "raw", "measured")),
         ("`int`, 1 observer of old and new values: ≤ 2× 1 observer of the new value",
          rows_check("write_1obs_oldnew/property", "write_1obs/property", 2.0)),
         ("`int`, 1 observer of old and new values: against a plain write that keeps the old "
@@ -331,7 +334,9 @@ def peers_section(peers):
               "every write, against the raw edit followed by one call. bench/peers/old_new_peers.cpp",
               "measures an observer of old and new values (`onWrite` with a callable of (before,",
               "now)) against a plain write that keeps the old value and makes one call with both,",
-              "and, in the same run, one observer of the new value alone (`write_1obs`).", "",
+              "and, in the same run, one observer of the new value alone (`write_1obs`), also",
+              "written in a shared library, position-independent code, both ways",
+              "(`write_1obs_shared`, bench/shared).", "",
               "bench/peers/observers_peers.cpp (the binary property-bench-peers) measures each",
               "row three ways in the same run: through this library (\"property\"), through Qt",
               "6's `QProperty` (\"qt\") and as the plain code both replace (\"raw\"): a plain",

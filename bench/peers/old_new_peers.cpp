@@ -3,12 +3,15 @@
 // measure as "write_int_1"), "write_1obs_oldnew" one whose observer takes (before, now). Each
 // "raw" is the plain code it replaces: a write followed by one call through `std::function`,
 // which for old and new values keeps the value before the write to pass it along.
+// "write_1obs_shared" makes the same writes in a shared library (position-independent code), the
+// raw one and the library's alike (bench/shared).
 
 #include <functional>
 
 #include "peers/peers.hpp"
 #include "property/notifying_gs.hpp"
 #include "property/property.hpp"
+#include "shared/shared_writes.hpp"
 
 namespace {
 
@@ -60,9 +63,25 @@ void propertyWriteOldNew(benchmark::State& state) {
     writes(state, p, values, [](Notifying& q, const int& v) { q.set(v); });
 }
 
+void rawWriteShared(benchmark::State& state) {
+    bench::shared::Raw raw;
+    raw.call = &bench::observe<int>;
+    Values<int> values;
+    writes(state, raw, values, &bench::shared::rawWrite);
+}
+
+void propertyWriteShared(benchmark::State& state) {
+    Notifying p;
+    p.onWrite(&bench::observe<int>);
+    Values<int> values;
+    writes(state, p, values, &bench::shared::propertyWrite);
+}
+
 }  // namespace
 
 BENCHMARK(rawWriteOneCall)->Name("write_1obs/raw");
 BENCHMARK(propertyWriteOneObserver)->Name("write_1obs/property");
 BENCHMARK(rawWriteOldNew)->Name("write_1obs_oldnew/raw");
 BENCHMARK(propertyWriteOldNew)->Name("write_1obs_oldnew/property");
+BENCHMARK(rawWriteShared)->Name("write_1obs_shared/raw");
+BENCHMARK(propertyWriteShared)->Name("write_1obs_shared/property");
