@@ -352,8 +352,10 @@ def peers_section(peers):
               "write to the top of a diamond of four with one observer of its bottom, and making",
               "and destroying an `a + b` value over two existing sources.",
               "Built with `-falign-loops=64`, so that no loop's place in the binary decides its",
-              "time, and with g++ also `-fno-ipa-icf`, so that rows whose code is identical are",
-              "not merged into one function that each calls out of line. Each cell gives the property's time divided by the baseline's and, where Qt",
+              "time, and with g++ also `-falign-jumps=64`, so that a loop g++ enters in its",
+              "middle starts on that boundary too, and `-fno-ipa-icf`, so that rows whose code",
+              "is identical are not merged into one function that each calls out of line. Each",
+              "cell gives the property's time divided by the baseline's and, where Qt",
               "can do the same, Qt's time divided by the same baseline.", "",
               "| target | " + " | ".join(peers) + " |",
               "| --- | " + " | ".join("---" for _ in peers) + " |"]
