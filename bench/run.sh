@@ -1,15 +1,17 @@
 #!/bin/sh
 # Regenerates docs/performance.md and docs/performance.svg: builds the benchmarks with g++ and
 # clang++ (Release at -O2; property-bench-peers where Qt 6 is found), runs every binary of both
-# compilers in turn, $BENCH_ROUNDS times (3 by default: every variant beside its raw twin in the
-# same run, each round sampling the machine's drift alike), measures the cost of including
+# compilers in turn, $BENCH_ROUNDS times (6 by default: every variant beside its raw twin in the
+# same run, each round sampling the machine's drift alike; with 3, the median of a row of a few
+# nanoseconds moved by a tenth or more between two reports of the same binaries, across a target's
+# limit for some), measures the cost of including
 # property.hpp, runs the codegen check and writes the report. Prints a line as each step starts.
 # Usage: sh bench/run.sh   (from anywhere; results go to build-bench-docs/)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/build-bench-docs"
 flags="-O2 -DNDEBUG"
-rounds=${BENCH_ROUNDS:-3}
+rounds=${BENCH_ROUNDS:-6}
 args="--benchmark_repetitions=3 --benchmark_min_time=0.03 --benchmark_enable_random_interleaving=true"
 generator=$(command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 python=/usr/bin/python3
