@@ -4,8 +4,8 @@
 # compilers in turn, $BENCH_ROUNDS times (6 by default: every variant beside its raw twin in the
 # same run, each round sampling the machine's drift alike; with 3, the median of a row of a few
 # nanoseconds moved by a tenth or more between two reports of the same binaries, across a target's
-# limit for some), measures the cost of including
-# property.hpp, runs the codegen check and writes the report. Prints a line as each step starts.
+# limit for some), measures the cost of including property.hpp, runs the codegen check and writes
+# the report. Prints a line as each step starts.
 # Usage: sh bench/run.sh   (from anywhere; results go to build-bench-docs/)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
