@@ -296,14 +296,27 @@ struct Notifier {
     /// its callables, which a compiler may otherwise keep in memory.
     static bool quiet(const GS& gs) noexcept { return gs.notifyingObservers.dependents().quiet(); }
 
+    /// Stores through `store` and announces. Only the usual case is inlined where the write is
+    /// made (no list, or one that nothing holds, mutes or announces and that no computed property
+    /// reads, with no batch open), so that a write stays small enough for the compiler to inline
+    /// the code around it too.
     template <class Store>
     PROPERTY_DETAIL_ALWAYS_INLINE static void write(GS& gs, Store&& store,
                                                     const T* incoming = nullptr) {
         auto reader = [&gs]() PROPERTY_DETAIL_INLINE_LAMBDA -> decltype(auto) { return read(gs); };
+        if (PROPERTY_DETAIL_UNLIKELY(!gs.notifyingObservers.template writeUsually<!GS::PerThread>(
+                store, reader, incoming))) {
+            writeRarely(gs, store, incoming);
+        }
+    }
+
+    // Every other write. `store` is taken by value (a few pointers or a primitive value, in
+    // registers), so that where the write is made nothing is put in memory for this call.
+    template <class Store>
+    PROPERTY_DETAIL_NOINLINE static void writeRarely(GS& gs, Store store, const T* incoming) {
+        auto reader = [&gs]() PROPERTY_DETAIL_INLINE_LAMBDA -> decltype(auto) { return read(gs); };
         if constexpr (!GS::PerThread) {
-            // Computed properties read it, or it is observed while a batch is open: only the
-            // test and one call are inlined here, so that a write stays small enough for the
-            // compiler to inline the code around it too.
+            // Computed properties read it, or it is observed while a batch may be open.
             gs.notifyingObservers.write(
                 store, reader, incoming,
                 [&]() PROPERTY_DETAIL_INLINE_LAMBDA { graphWrite(gs, store, incoming); });

@@ -378,8 +378,7 @@ public:
     PROPERTY_DETAIL_ALWAYS_INLINE void write(Store&& store, Read&& read, const T* incoming,
                                              ToGraph&& toGraph = {}) {
         constexpr bool graphed = !std::is_same_v<remove_cvref_t<ToGraph>, Ungraphed>;
-        // A loop rather than a second "just store" for a list freed on the way: the one store of a
-        // write without observers stays where the compiler lays out the likely path.
+        // A loop: a write that finds its list freed on the way is made as without observers.
         for (;;) {
             Link* const w = hub.load();
             if (PROPERTY_DETAIL_LIKELY(w == nullptr)) {
@@ -408,31 +407,39 @@ public:
                 }
             }
             if (PROPERTY_DETAIL_UNLIKELY(l.slow || busy(l))) {
-                // Only what cannot fail is done here between the calls, so that nothing but the
-                // list's pointer (never the callables) is handed to code out of line.
-                // Observers connected before its turn may observe changes only: always compare.
-                if constexpr (std::is_class_v<T>) {
-                    if (Backlog<T>* into = prepareRarely(l, std::addressof(read()))) {
-                        const unsigned need = storeNoting(l, store, read, incoming, true);
-                        queued(*into, need, read());
-                        return;
-                    }
-                } else {
-                    const T stored = read();
-                    if (Backlog<T>* into = prepareRarely(l, &stored)) {
-                        const T before = read();  // read again: fewer values live across the call
-                        const unsigned need = storeNoting(l, store, read, incoming, true);
-                        queued(*into, need, read(), &before);
-                        return;
-                    }
-                }
-                if (current() == nullptr) {
+                if (!writeSlow(l, store, read, incoming)) {
                     continue;  // freed: stored as without observers
                 }
+                return;
             }
             storeAndAnnounce(l, store, read, incoming);
             return;
         }
+    }
+
+    /// `write`, but for a caller that makes the rarest writes out of line: returns false, having
+    /// done nothing, where computed properties read the property, where (if `Graphed`) a batch
+    /// may be open, and where the list goes away on the way; then `write` makes the write. Is
+    /// inlined where a write is made: without the loop and the computed properties' case, the
+    /// compiler keeps what the write needs in registers.
+    template <bool Graphed, class Store, class Read>
+    PROPERTY_DETAIL_ALWAYS_INLINE bool writeUsually(Store&& store, Read&& read, const T* incoming) {
+        Link* const w = hub.load();
+        if (PROPERTY_DETAIL_LIKELY(w == nullptr)) {
+            store();
+            return true;
+        }
+        if (PerThread || PROPERTY_DETAIL_LIKELY(Dependents::listed(w))) {
+            List& l = listOf(w);
+            if (!Graphed || PROPERTY_DETAIL_LIKELY(l.head == nullptr && !graphMayBeBusy())) {
+                if (PROPERTY_DETAIL_LIKELY(!l.slow && !busy(l))) {
+                    storeAndAnnounce(l, store, read, incoming);
+                    return true;
+                }
+                return writeSlow(l, store, read, incoming);
+            }
+        }
+        return false;
     }
 
     /// True while no observer, hold or announcement needs the list (none was ever connected,
@@ -750,6 +757,36 @@ private:
             hub.uninstall();
             delete &l;
         }
+    }
+
+    // A write while the list is held, muted, keeps values, has no observer left or announces.
+    // Returns false, having done nothing, where the list went away meanwhile. Only what cannot
+    // fail is done here between the calls, so that nothing but the list's pointer (never the
+    // callables) is handed to code out of line.
+    template <class Store, class Read>
+    PROPERTY_DETAIL_ALWAYS_INLINE bool writeSlow(List& l, Store& store, Read& read,
+                                                 const T* incoming) {
+        // Observers connected before its turn may observe changes only: always compare.
+        if constexpr (std::is_class_v<T>) {
+            if (Backlog<T>* into = prepareRarely(l, std::addressof(read()))) {
+                const unsigned need = storeNoting(l, store, read, incoming, true);
+                queued(*into, need, read());
+                return true;
+            }
+        } else {
+            const T stored = read();
+            if (Backlog<T>* into = prepareRarely(l, &stored)) {
+                const T before = read();  // read again: fewer values live across the call
+                const unsigned need = storeNoting(l, store, read, incoming, true);
+                queued(*into, need, read(), &before);
+                return true;
+            }
+        }
+        if (current() == nullptr) {
+            return false;  // freed
+        }
+        storeAndAnnounce(l, store, read, incoming);
+        return true;
     }
 
     // Connects where connect's usual case does not apply: no list yet, the entries full, or an
