@@ -296,16 +296,17 @@ struct Notifier {
     /// its callables, which a compiler may otherwise keep in memory.
     static bool quiet(const GS& gs) noexcept { return gs.notifyingObservers.dependents().quiet(); }
 
-    /// Stores through `store` and announces. Only the usual case is inlined where the write is
-    /// made (no list, or one that nothing holds, mutes or announces and that no computed property
-    /// reads, with no batch open), so that a write stays small enough for the compiler to inline
-    /// the code around it too.
+    /// Stores through `store` and announces. Only the usual cases are inlined where the write is
+    /// made (no observer; observers in their usual state and no computed property; computed
+    /// properties and no observer; each with no batch open), so that a write stays small enough
+    /// for the compiler to inline the code around it too.
     template <class Store>
     PROPERTY_DETAIL_ALWAYS_INLINE static void write(GS& gs, Store&& store,
                                                     const T* incoming = nullptr) {
         auto reader = [&gs]() PROPERTY_DETAIL_INLINE_LAMBDA -> decltype(auto) { return read(gs); };
-        if (PROPERTY_DETAIL_UNLIKELY(!gs.notifyingObservers.template writeUsually<!GS::PerThread>(
-                store, reader, incoming))) {
+        auto unheard = [&]() PROPERTY_DETAIL_INLINE_LAMBDA { return graphWriteUnheard(gs, store); };
+        if (PROPERTY_DETAIL_UNLIKELY(
+                !gs.notifyingObservers.writeUsually(store, reader, incoming, unheard))) {
             writeRarely(gs, store, incoming);
         }
     }
@@ -381,6 +382,25 @@ struct Notifier {
             return;
         }
         graphWriteHeard(gs, store, incoming);
+    }
+
+    // The write to a property without observers that computed properties read, where no batch
+    // is open on this thread: the store, then one call shared by every property type. Returns
+    // false, having done nothing, where a batch is open.
+    template <class Store>
+    PROPERTY_DETAIL_ALWAYS_INLINE static bool graphWriteUnheard(GS& gs, Store& store) {
+        if constexpr (GS::PerThread) {
+            static_cast<void>(gs);
+            static_cast<void>(store);
+            return false;
+        } else {
+            if (graph.batches != 0) {
+                return false;
+            }
+            store();
+            propagateFrom(gs);
+            return true;
+        }
     }
 
     // The rest of graphWrite: the property is observed, and computed properties read it or a

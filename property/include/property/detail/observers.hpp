@@ -417,27 +417,35 @@ public:
         }
     }
 
-    /// `write`, but for a caller that makes the rarest writes out of line: returns false, having
-    /// done nothing, where computed properties read the property, where (if `Graphed`) a batch
-    /// may be open, and where the list goes away on the way; then `write` makes the write. Is
-    /// inlined where a write is made: without the loop and the computed properties' case, the
-    /// compiler keeps what the write needs in registers.
-    template <bool Graphed, class Store, class Read>
-    PROPERTY_DETAIL_ALWAYS_INLINE bool writeUsually(Store&& store, Read&& read, const T* incoming) {
+    /// `write`, but for a caller that makes the rarer writes out of line: returns false, having
+    /// done nothing, where computed properties read the property and it has observers, where a
+    /// batch may be open, and where the list goes away on the way; then `write`
+    /// makes the write. Where only computed properties read it, returns what `unheard()` does
+    /// (the graph's write, or false). Is inlined where a write is made: without the loop and
+    /// the graph's other cases, the compiler keeps what the write needs in registers.
+    template <class Store, class Read, class Unheard>
+    PROPERTY_DETAIL_ALWAYS_INLINE bool writeUsually(Store&& store, Read&& read, const T* incoming,
+                                                    Unheard&& unheard) {
         Link* const w = hub.load();
         if (PROPERTY_DETAIL_LIKELY(w == nullptr)) {
             store();
             return true;
         }
-        if (PerThread || PROPERTY_DETAIL_LIKELY(Dependents::listed(w))) {
-            List& l = listOf(w);
-            if (!Graphed || PROPERTY_DETAIL_LIKELY(l.head == nullptr && !graphMayBeBusy())) {
-                if (PROPERTY_DETAIL_LIKELY(!l.slow && !busy(l))) {
-                    storeAndAnnounce(l, store, read, incoming);
-                    return true;
-                }
-                return writeSlow(l, store, read, incoming);
+        if constexpr (!PerThread) {
+            if (PROPERTY_DETAIL_UNLIKELY(!Dependents::listed(w))) {
+                return unheard();  // read by computed properties, and no observer list
             }
+        }
+        List& l = listOf(w);
+        // Not this thread's graph, a thread-local (a call in position-independent code), but a
+        // process-wide count that is zero unless some thread has used a batch or recomputed
+        // lately: one load (see GraphThreads).
+        if (PerThread || PROPERTY_DETAIL_LIKELY(l.head == nullptr && !graphMayBeBusy())) {
+            if (PROPERTY_DETAIL_LIKELY(!l.slow && !busy(l))) {
+                storeAndAnnounce(l, store, read, incoming);
+                return true;
+            }
+            return writeSlow(l, store, read, incoming);
         }
         return false;
     }
