@@ -396,6 +396,35 @@ def peers_section(peers):
     return lines
 
 
+INSTRUCTION_ROWS = (
+    ("raw_0", "plain `int`"),
+    ("property_0", "notifying `int`, no observer"),
+    ("raw_1", "plain `int` + one `std::function` call"),
+    ("property_1", "notifying `int`, one observer of every write"),
+    ("raw_2", "plain `int` + two calls"),
+    ("property_2", "notifying `int`, two observers"),
+    ("old_and_new", "notifying `int`, one observer of old and new values"),
+    ("computed_single", "`int` source of an `a + b` computed value with one observer"),
+)
+
+
+def instructions_section(counts):
+    """The instructions per write that bench/instructions.py counted."""
+    compilers = [c for c in COMPILERS if c in counts]
+    lines = ["## Instructions per write", "",
+             "bench/instructions.py counts, with valgrind's callgrind, the instructions one write",
+             "takes in a loop of writes (bench/instructions/writes.cpp, `-O2`, the observer a",
+             "function that stores what it is given). Unlike the times above, a count does not",
+             "move with the machine's load: it shows exactly what a change to the library does",
+             "to a write, though not what the write costs in time.", "",
+             "| write | " + " | ".join(compilers) + " |",
+             "| --- | " + " | ".join("---:" for _ in compilers) + " |"]
+    for case, label in INSTRUCTION_ROWS:
+        lines.append(f"| {label} | " +
+                     " | ".join(f"{counts[c][case]:.0f}" for c in compilers) + " |")
+    return lines + [""]
+
+
 def operations_section(results):
     lines = ["## Property operations beside the raw value", "",
              "Time through the property divided by the time of the same operation on the raw",
@@ -489,6 +518,8 @@ def main():
                             help="the JSON results of every binary and round of that compiler")
     for name in ("compile-time", "codegen", "markdown", "chart", "flags", "benchmark-args"):
         parser.add_argument("--" + name, required=True)
+    parser.add_argument("--instructions", default="",
+                        help="bench/instructions.py's output, if it ran")
     parser.add_argument("--rounds", type=int, default=1)
     parser.add_argument("--environment", default="",
                         help="settings the benchmarks ran with that a user's program lacks")
@@ -533,6 +564,8 @@ def main():
               "bench/codegen/check.py compiles each pair of functions in bench/codegen/*.cpp (a raw",
               "access and the same access through a property) at -O2 and compares their",
               "disassembly. Its output for this report:", "", "```text", codegen, "```", ""]
+    if args.instructions:
+        lines += instructions_section(json.loads(pathlib.Path(args.instructions).read_text()))
     lines += operations_section(results)
     lines += ["## The cost of including the library", "",
               "Median wall time of compiling (`-std=c++17 -O2 -c`) a translation unit that only",

@@ -4,8 +4,9 @@
 # compilers in turn, $BENCH_ROUNDS times (6 by default: every variant beside its raw twin in the
 # same run, each round sampling the machine's drift alike; with 3, the median of a row of a few
 # nanoseconds moved by a tenth or more between two reports of the same binaries, across a target's
-# limit for some), measures the cost of including property.hpp, runs the codegen check and writes
-# the report. Prints a line as each step starts.
+# limit for some), measures the cost of including property.hpp, counts the instructions of a few
+# writes (where valgrind is installed), runs the codegen check and writes the report. Prints a
+# line as each step starts.
 # Usage: sh bench/run.sh   (from anywhere; results go to build-bench-docs/)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -54,6 +55,14 @@ done
     step "Qt 6 not found (apt-get install qt6-base-dev): the report has no Qt rows"
 step "measuring the cost of including property.hpp"
 "$python" "$root/bench/compile_time.py" > "$out/compile_time.json"
+instructions=""
+if command -v valgrind >/dev/null 2>&1; then
+    step "counting the instructions of a write (callgrind)"
+    "$python" "$root/bench/instructions.py" > "$out/instructions.json"
+    instructions="$out/instructions.json"
+else
+    step "valgrind not found (apt-get install valgrind): the report counts no instructions"
+fi
 step "comparing machine code (codegen check)"
 "$python" "$root/bench/codegen/check.py" > "$out/codegen.txt"
 step "writing docs/performance.md and docs/performance.svg"
@@ -62,5 +71,6 @@ step "writing docs/performance.md and docs/performance.svg"
     --environment "${GLIBC_TUNABLES:+GLIBC_TUNABLES=$GLIBC_TUNABLES}" --runner "$pin" \
     --gcc "$out"/g++.*.json --clang "$out"/clang++.*.json \
     --compile-time "$out/compile_time.json" --codegen "$out/codegen.txt" \
+    ${instructions:+--instructions "$instructions"} \
     --markdown "$root/docs/performance.md" --chart "$root/docs/performance.svg"
 step "done"
