@@ -376,9 +376,7 @@ struct Notifier {
     // every property type, for a property that only computed properties hear of.
     template <class Store>
     PROPERTY_DETAIL_ALWAYS_INLINE static void graphWrite(GS& gs, Store& store, const T* incoming) {
-        if (gs.notifyingObservers.empty() && graph.batches == 0) {
-            store();
-            propagateFrom(gs);
+        if (gs.notifyingObservers.empty() && graphWriteUnheard(gs, store)) {
             return;
         }
         graphWriteHeard(gs, store, incoming);
