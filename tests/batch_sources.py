@@ -36,15 +36,16 @@ ROOT = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
 def included_from(out_dir, source):
     """How a file in out_dir includes source: by its path from there. Taken between real paths,
     as the compiler resolves the '..' of an include from where the including file really lies."""
-    return os.path.relpath(os.path.realpath(source), os.path.realpath(out_dir))
+    return os.path.relpath(os.path.realpath(source), os.path.realpath(out_dir)).replace(os.sep, "/")
 
 
 def named(path):
-    """The name a #line gives path: from the source tree when it lies inside it."""
+    """The name a #line gives path: from the source tree when it lies inside it. With '/' between
+    folders, as a backslash in a #line's name would start an escape."""
     real = os.path.realpath(path)
     if os.path.commonpath([real, ROOT]) == ROOT:
-        return os.path.relpath(real, ROOT)
-    return path
+        return os.path.relpath(real, ROOT).replace(os.sep, "/")
+    return path.replace(os.sep, "/")
 
 
 def includes_of(source):
