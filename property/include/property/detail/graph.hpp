@@ -75,10 +75,22 @@ struct Link {
     }
 };
 
+// The bits of ListedDependents::gate.
+inline constexpr std::uint8_t gateChain = 1;  // computed properties may read the property
+inline constexpr std::uint8_t gateSlow = 2;   // no observer left, held, muted or keeping values
+
 /// What an observer list holds for the graph while it exists: the head of the chain of
-/// computed properties that read its property.
+/// computed properties that read its property, and the gate: zero while nothing but an
+/// announcement in progress can keep a write from the usual path, so that a write tests one byte
+/// for all of it. gateChain is set when the chain gains a link and cleared only when the list
+/// finds the chain empty, so it may stay set a while. The gate is one byte so that each store to
+/// it and each test of it has the same width (a wider load cannot take a narrower store's value
+/// on its way to memory, and waits for it); and no write on the usual path stores to it.
 struct ListedDependents {
     Link* head = nullptr;
+    std::uint8_t gate = 0;
+
+    void gateOn(std::uint8_t bits) noexcept { gate = static_cast<std::uint8_t>(gate | bits); }
 };
 
 /// The one word a notifying property keeps for its observers and for the computed properties
@@ -134,6 +146,7 @@ public:
         l.head = word;
         if (l.head != nullptr) {
             l.head->prev = &l.head;
+            l.gateOn(gateChain);
         }
         word = reinterpret_cast<Link*>(reinterpret_cast<char*>(&l) + 1);
     }
@@ -153,6 +166,9 @@ private:
 };
 
 inline void Link::attach(Dependents& d, Node& n) noexcept {
+    if (ListedDependents* l = d.list()) {
+        l->gateOn(gateChain);
+    }
     Link*& head = d.slot();
     node = &n;
     next = head;

@@ -32,12 +32,14 @@
 //   neither observers nor computed properties reading it, so that its write tests one word and
 //   stores; it holds the list (tagged), which then keeps the chain of the computed properties
 //   reading the property, or that chain alone. Making or freeing the list moves the chain
-//   (ensure, drop). An observed write then tests, each with one well-predicted branch, whether
-//   computed properties read the property or a batch may be open (the graph's business: a
-//   process-wide count, not a thread-local, so that the test is one load even in
-//   position-independent code), and whether the list is in its usual state (write). A primitive
-//   value's usual announcement keeps its frame in the list (announceValue), so that starting one
-//   stores only what changes.
+//   (ensure, drop). An observed write then tests, each with one well-predicted branch, the
+//   list's gate (a byte that is zero unless computed properties may read the property or the
+//   list is held, muted, keeping values or without observers: usual), whether an announcement of
+//   the list runs, and whether a batch may be open (the graph's business: a process-wide count,
+//   not a thread-local, so that the test is one load even in position-independent code). The
+//   usual announcement is made where the write is, inlined, in the list's own frame
+//   (announceValue), so that starting one stores only what changes; what is rarely needed
+//   (queueing, the backlog, an observer's exception) is out of line.
 // - Memory: once the last observer has ended, the list is freed: a PerThread list when that
 //   observer is disconnected outside an announcement (a write cannot free it without racing
 //   other writers), any other at the next write (so that connecting again first reuses it).
@@ -397,22 +399,22 @@ public:
                 }
             }
             List& l = listOf(w);
+            // Not this thread's graph, a thread-local (a call in position-independent code),
+            // but a process-wide count that is zero unless some thread has used a batch or
+            // recomputed lately: one load (see GraphThreads).
+            if (PROPERTY_DETAIL_LIKELY(usual(l, graphed) && !(graphed && graphMayBeBusy()))) {
+                storeAndAnnounce(l, store, read, incoming);
+                return;
+            }
             if constexpr (graphed) {
-                // Not this thread's graph, a thread-local (a call in position-independent
-                // code), but a process-wide count that is zero unless some thread has used a
-                // batch or recomputed lately: one load (see GraphThreads).
-                if (PROPERTY_DETAIL_UNLIKELY(l.head != nullptr || graphMayBeBusy())) {
+                if (l.head != nullptr || graphMayBeBusy()) {
                     toGraph();  // read by computed properties, or a batch may be open
                     return;
                 }
             }
-            if (PROPERTY_DETAIL_UNLIKELY(l.slow || busy(l))) {
-                if (!writeSlow(l, store, read, incoming)) {
-                    continue;  // freed: stored as without observers
-                }
-                return;
+            if (!writeSlow(l, store, read, incoming)) {
+                continue;  // freed: stored as without observers
             }
-            storeAndAnnounce(l, store, read, incoming);
             return;
         }
     }
@@ -440,14 +442,14 @@ public:
         // Not this thread's graph, a thread-local (a call in position-independent code), but a
         // process-wide count that is zero unless some thread has used a batch or recomputed
         // lately: one load (see GraphThreads).
-        if (PerThread || PROPERTY_DETAIL_LIKELY(l.head == nullptr && !graphMayBeBusy())) {
-            if (PROPERTY_DETAIL_LIKELY(!l.slow && !busy(l))) {
-                storeAndAnnounce(l, store, read, incoming);
-                return true;
-            }
-            return writeSlow(l, store, read, incoming);
+        if (PROPERTY_DETAIL_LIKELY(usual(l, !PerThread) && (PerThread || !graphMayBeBusy()))) {
+            storeAndAnnounce(l, store, read, incoming);
+            return true;
         }
-        return false;
+        if (!PerThread && (l.head != nullptr || graphMayBeBusy())) {
+            return false;
+        }
+        return writeSlow(l, store, read, incoming);
     }
 
     /// True while no observer, hold or announcement needs the list (none was ever connected,
@@ -477,7 +479,7 @@ public:
             return;
         }
         const unsigned need = changed ? needChanged : needUnchanged;
-        if (l->slow || busy(*l)) {
+        if (!usual(*l, false)) {
             if constexpr (std::is_class_v<T>) {
                 if (Backlog<T>* into = prepareRarely(*l, std::addressof(read()))) {
                     queued(*into, need, read());
@@ -600,8 +602,11 @@ private:
     };
 
     struct List : ObserverListBase, ListedDependents {
-        explicit List(Observers* o) noexcept
-            : ObserverListBase{&endThunk, &rehomeThunk}, owner(o) {}
+        explicit List(Observers* o) noexcept : ObserverListBase{&endThunk, &rehomeThunk}, owner(o) {
+            if constexpr (ownsFrame && !std::is_class_v<T>) {
+                own.current = &ownValue;  // and back there after each drain (settle)
+            }
+        }
         List(const List&) = delete;
         List& operator=(const List&) = delete;
         ~List() {
@@ -654,7 +659,12 @@ private:
             refresh();
         }
 
-        void refresh() noexcept { slow = live == 0 || holds != 0 || mutes != 0 || keeping != 0; }
+        /// Sets the gate from what its bits stand for.
+        void refresh() noexcept {
+            const bool slow = live == 0 || holds != 0 || mutes != 0 || keeping != 0;
+            gate = static_cast<std::uint8_t>((slow ? gateSlow : 0U) |
+                                             (head != nullptr ? gateChain : 0U));
+        }
 
         /// Makes sure tidy can move every waiting observer into `entries` without allocating.
         void reserveJoin() {
@@ -702,12 +712,11 @@ private:
         // a change-only observer with one wide load and store, which cannot take the value of
         // the two narrow stores that disconnecting made just before.
         std::size_t live = 0;
-        bool slow = false;  // writes take the rare path: no observer left, held, muted or keeping
-        // A primitive value's list that is not PerThread: the frame of an announcement that no
-        // other runs around (announceValue), and the value it announces.
-        static constexpr bool ownsFrame = !PerThread && !std::is_class_v<T>;
+        // A list that is not PerThread: the frame of an announcement that no other runs around
+        // (announceValue), and for a primitive value, the value it announces.
+        static constexpr bool ownsFrame = !PerThread;
         std::conditional_t<ownsFrame, Frame<T>, Nothing> own{};
-        std::conditional_t<ownsFrame, T, Nothing> ownValue{};
+        std::conditional_t<ownsFrame && !std::is_class_v<T>, T, Nothing> ownValue{};
     };
 
     /// The announcement of `l` running on this thread, or null.
@@ -731,6 +740,14 @@ private:
         } else {
             return l.running != nullptr;
         }
+    }
+
+    /// Whether a write may take the usual path: no announcement runs, the list is not held,
+    /// muted or keeping values and has observers, and (where `chain`) no computed property
+    /// reads the property.
+    static bool usual(const List& l, bool chain) noexcept {
+        const unsigned blocking = chain ? ~0U : ~unsigned{gateChain};
+        return (l.gate & blocking) == 0 && !busy(l);
     }
 
     static void enter(List& l, Frame<T>& f) noexcept {
@@ -929,17 +946,19 @@ private:
     // primitive one (in a register, so that the write keeps nothing in memory for it).
     using Announced = std::conditional_t<std::is_class_v<T>, const T*, T>;
 
-    // Out of line, so that a write inlined where it is made stays small. No announcement of the
-    // list runs on this thread (every caller tests that first).
-    PROPERTY_DETAIL_NOINLINE static void announceValue(List& l, Announced now, unsigned need) {
+    // Inlined where the write is made: out of line, the call, its saved registers and the values
+    // reloaded after it cost a write with one observer about a fifth of its time. No announcement
+    // of the list runs on this thread (every caller tests that first).
+    PROPERTY_DETAIL_ALWAYS_INLINE static void announceValue(List& l, Announced now, unsigned need) {
         if constexpr (List::ownsFrame) {
             // The list's own frame, free since none runs: its backlog is null and nothing is
-            // pending between announcements (settle), so only what changes is stored. (For a
-            // class type, whose frame only points at the stored value, one on the stack measured
-            // as fast or faster.)
+            // pending between announcements (settle), so only what changes is stored.
             Frame<T>& f = l.own;
-            l.ownValue = now;
-            f.current = &l.ownValue;
+            if constexpr (std::is_class_v<T>) {
+                f.current = now;
+            } else {
+                l.ownValue = now;
+            }
             f.need = need;
             l.running = &f;
             run(l, f);
@@ -963,25 +982,42 @@ private:
     PROPERTY_DETAIL_ALWAYS_INLINE static void run(List& l, Frame<T>& f) {
         try {
             callAll(l, f.need, f.current);
-            if (PROPERTY_DETAIL_UNLIKELY(f.pending)) {
-                drain(l, f);
-            }
         } catch (...) {
+            abandon(l, f);
+            throw;
+        }
+        if (PROPERTY_DETAIL_UNLIKELY(f.pending)) {
+            finish(l, f);
+        } else {
             leave(l, f);
-            settle(l, f);
+        }
+    }
+
+    // Ends an announcement during which the list changed or writes were queued: announces
+    // those, then tidies.
+    PROPERTY_DETAIL_NOINLINE static void finish(List& l, Frame<T>& f) {
+        try {
+            drain(l, f);
+        } catch (...) {
+            abandon(l, f);
             throw;
         }
         leave(l, f);
-        if (PROPERTY_DETAIL_UNLIKELY(f.pending)) {
-            settle(l, f);
-        }
+        settle(l, f);
+    }
+
+    // Ends an announcement whose observer threw: what was queued is dropped, the list tidied.
+    PROPERTY_DETAIL_NOINLINE static void abandon(List& l, Frame<T>& f) noexcept {
+        leave(l, f);
+        settle(l, f);
     }
 
     // Calls each entry whose flags hold `need` with `*current`, in order. For a class type
     // `current` may move to a copy while observers run (prepareRarely), so it is read for each.
     // The entries' end and `need` are read again after each call too: keeping fewer values in
     // registers across the calls makes the loop's entry and exit cheaper than those loads.
-    static void callAll(List& l, const unsigned& need, const T* const& current) {
+    PROPERTY_DETAIL_ALWAYS_INLINE static void callAll(List& l, const unsigned& need,
+                                                      const T* const& current) {
         for (auto e = l.entries.begin(); e != l.entries.end(); ++e) {
             if ((e->flags & need) == need) {
                 e->call(*current);
@@ -1013,6 +1049,11 @@ private:
     PROPERTY_DETAIL_NOINLINE static void settle(List& l, Frame<T>& f) noexcept {
         delete std::exchange(f.backlog, nullptr);
         f.pending = false;
+        if constexpr (List::ownsFrame && !std::is_class_v<T>) {
+            if (&f == &l.own) {
+                f.current = &l.ownValue;  // where drain may have moved it from
+            }
+        }
         l.tidy();
     }
 
@@ -1062,7 +1103,9 @@ private:
             }
             return &atOnce;
         } else {
-            if constexpr (!PerThread) {
+            if (l.live != 0) {
+                l.refresh();  // the gate was only stale: the chain it names has emptied
+            } else if constexpr (!PerThread) {
                 drop();  // no observer left: the memory goes back, later writes skip this
             }
             return nullptr;
