@@ -62,6 +62,7 @@
 //   (prepareRarely). Other lists pay nothing for it.
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -403,7 +404,7 @@ public:
             // but a process-wide count that is zero unless some thread has used a batch or
             // recomputed lately: one load (see GraphThreads).
             if (PROPERTY_DETAIL_LIKELY(usual(l, graphed) && !(graphed && graphMayBeBusy()))) {
-                storeAndAnnounce(l, store, read, incoming);
+                storeAndAnnounce(l, store, read, incoming, entriesNotEmpty);
                 return;
             }
             if constexpr (graphed) {
@@ -443,7 +444,7 @@ public:
         // process-wide count that is zero unless some thread has used a batch or recomputed
         // lately: one load (see GraphThreads).
         if (PROPERTY_DETAIL_LIKELY(usual(l, !PerThread) && (PerThread || !graphMayBeBusy()))) {
-            storeAndAnnounce(l, store, read, incoming);
+            storeAndAnnounce(l, store, read, incoming, entriesNotEmpty);
             return true;
         }
         if (!PerThread && (l.head != nullptr || graphMayBeBusy())) {
@@ -601,7 +602,7 @@ private:
         }
     };
 
-    struct List : ObserverListBase, ListedDependents {
+    struct List : ListedDependents, ObserverListBase {
         explicit List(Observers* o) noexcept : ObserverListBase{&endThunk, &rehomeThunk}, owner(o) {
             if constexpr (ownsFrame && !std::is_class_v<T>) {
                 own.current = &ownValue;  // and back there after each drain (settle)
@@ -924,21 +925,28 @@ private:
         return needChanged;
     }
 
+    // What a caller of storeAndAnnounce knows of the entries: a list whose writes take the usual
+    // path (usual) has a live observer, and outside an announcement every observer is in
+    // `entries`, so it is not empty.
+    static constexpr bool entriesNotEmpty = true;
+
     // The one write block: stores, then announces the stored value.
     template <class Store, class Read>
     PROPERTY_DETAIL_ALWAYS_INLINE static void storeAndAnnounce(List& l, Store& store, Read& read,
-                                                               const T* incoming) {
+                                                               const T* incoming,
+                                                               bool filled = false) {
         const unsigned need = storeNoting(l, store, read, incoming);
-        announce(l, read, need);
+        announce(l, read, need, filled);
     }
 
     // Starts an announcement of the stored value for the entries whose flags hold `need`.
     template <class Read>
-    PROPERTY_DETAIL_ALWAYS_INLINE static void announce(List& l, Read& read, unsigned need) {
+    PROPERTY_DETAIL_ALWAYS_INLINE static void announce(List& l, Read& read, unsigned need,
+                                                       bool filled = false) {
         if constexpr (std::is_class_v<T>) {
-            announceValue(l, std::addressof(read()), need);
+            announceValue(l, std::addressof(read()), need, filled);
         } else {
-            announceValue(l, read(), need);
+            announceValue(l, read(), need, filled);
         }
     }
 
@@ -949,7 +957,8 @@ private:
     // Inlined where the write is made: out of line, the call, its saved registers and the values
     // reloaded after it cost a write with one observer about a fifth of its time. No announcement
     // of the list runs on this thread (every caller tests that first).
-    PROPERTY_DETAIL_ALWAYS_INLINE static void announceValue(List& l, Announced now, unsigned need) {
+    PROPERTY_DETAIL_ALWAYS_INLINE static void announceValue(List& l, Announced now, unsigned need,
+                                                            bool filled) {
         if constexpr (List::ownsFrame) {
             // The list's own frame, free since none runs: its backlog is null and nothing is
             // pending between announcements (settle), so only what changes is stored.
@@ -961,7 +970,7 @@ private:
             }
             f.need = need;
             l.running = &f;
-            run(l, f);
+            run(l, f, filled);
         } else {
             Frame<T> f;
             if constexpr (std::is_class_v<T>) {
@@ -973,15 +982,15 @@ private:
             f.backlog = nullptr;
             f.pending = false;
             enter(l, f);
-            run(l, f);
+            run(l, f, filled);
         }
     }
 
     // Announces `f`'s value, then the backlog, and ends the announcement. The one handler of
     // an observer's exception.
-    PROPERTY_DETAIL_ALWAYS_INLINE static void run(List& l, Frame<T>& f) {
+    PROPERTY_DETAIL_ALWAYS_INLINE static void run(List& l, Frame<T>& f, bool filled = false) {
         try {
-            callAll(l, f.need, f.current);
+            callAll(l, f.need, f.current, filled);
         } catch (...) {
             abandon(l, f);
             throw;
@@ -1016,13 +1025,20 @@ private:
     // `current` may move to a copy while observers run (prepareRarely), so it is read for each.
     // The entries' end and `need` are read again after each call too: keeping fewer values in
     // registers across the calls makes the loop's entry and exit cheaper than those loads.
+    // `filled`: the entries are known not to be empty, so the first test is left out.
     PROPERTY_DETAIL_ALWAYS_INLINE static void callAll(List& l, const unsigned& need,
-                                                      const T* const& current) {
-        for (auto e = l.entries.begin(); e != l.entries.end(); ++e) {
+                                                      const T* const& current,
+                                                      bool filled = false) {
+        auto e = l.entries.begin();
+        assert(!filled || e != l.entries.end());
+        if (!filled && e == l.entries.end()) {
+            return;
+        }
+        do {
             if ((e->flags & need) == need) {
                 e->call(*current);
             }
-        }
+        } while (++e != l.entries.end());
     }
 
     // Announces the values written while `f`'s ran, in order, letting waiting observers join
