@@ -404,7 +404,7 @@ public:
             // but a process-wide count that is zero unless some thread has used a batch or
             // recomputed lately: one load (see GraphThreads).
             if (PROPERTY_DETAIL_LIKELY(usual(l, graphed) && !(graphed && graphMayBeBusy()))) {
-                storeAndAnnounce(l, store, read, incoming, entriesNotEmpty);
+                storeAndAnnounce(l, store, read, incoming, onUsualPath);
                 return;
             }
             if constexpr (graphed) {
@@ -444,7 +444,7 @@ public:
         // process-wide count that is zero unless some thread has used a batch or recomputed
         // lately: one load (see GraphThreads).
         if (PROPERTY_DETAIL_LIKELY(usual(l, !PerThread) && (PerThread || !graphMayBeBusy()))) {
-            storeAndAnnounce(l, store, read, incoming, entriesNotEmpty);
+            storeAndAnnounce(l, store, read, incoming, onUsualPath);
             return true;
         }
         if (!PerThread && (l.head != nullptr || graphMayBeBusy())) {
@@ -751,19 +751,20 @@ private:
         return (l.gate & blocking) == 0 && !busy(l);
     }
 
-    static void enter(List& l, Frame<T>& f) noexcept {
+    // `outermost`: no announcement runs on this thread (for a PerThread list: of any list).
+    static void enter(List& l, Frame<T>& f, bool outermost = false) noexcept {
         if constexpr (PerThread) {
             f.list = &l;
-            f.outer = innermost;
+            f.outer = outermost ? nullptr : innermost;
             innermost = &f;
         } else {
             l.running = &f;
         }
     }
 
-    static void leave(List& l, Frame<T>& f) noexcept {
+    static void leave(List& l, Frame<T>& f, bool outermost = false) noexcept {
         if constexpr (PerThread) {
-            innermost = f.outer;
+            innermost = outermost ? nullptr : f.outer;
         } else {
             static_cast<void>(f);
             l.running = nullptr;
@@ -925,28 +926,28 @@ private:
         return needChanged;
     }
 
-    // What a caller of storeAndAnnounce knows of the entries: a list whose writes take the usual
-    // path (usual) has a live observer, and outside an announcement every observer is in
-    // `entries`, so it is not empty.
-    static constexpr bool entriesNotEmpty = true;
+    // What a write that usual() let through tells storeAndAnnounce: no announcement runs on this
+    // thread (for a PerThread list, none of any list), and the list has a live observer, which
+    // outside an announcement is in `entries`, so they are not empty.
+    static constexpr bool onUsualPath = true;
 
     // The one write block: stores, then announces the stored value.
     template <class Store, class Read>
     PROPERTY_DETAIL_ALWAYS_INLINE static void storeAndAnnounce(List& l, Store& store, Read& read,
                                                                const T* incoming,
-                                                               bool filled = false) {
+                                                               bool usualPath = false) {
         const unsigned need = storeNoting(l, store, read, incoming);
-        announce(l, read, need, filled);
+        announce(l, read, need, usualPath);
     }
 
     // Starts an announcement of the stored value for the entries whose flags hold `need`.
     template <class Read>
     PROPERTY_DETAIL_ALWAYS_INLINE static void announce(List& l, Read& read, unsigned need,
-                                                       bool filled = false) {
+                                                       bool usualPath = false) {
         if constexpr (std::is_class_v<T>) {
-            announceValue(l, std::addressof(read()), need, filled);
+            announceValue(l, std::addressof(read()), need, usualPath);
         } else {
-            announceValue(l, read(), need, filled);
+            announceValue(l, read(), need, usualPath);
         }
     }
 
@@ -958,7 +959,7 @@ private:
     // reloaded after it cost a write with one observer about a fifth of its time. No announcement
     // of the list runs on this thread (every caller tests that first).
     PROPERTY_DETAIL_ALWAYS_INLINE static void announceValue(List& l, Announced now, unsigned need,
-                                                            bool filled) {
+                                                            bool usualPath) {
         if constexpr (List::ownsFrame) {
             // The list's own frame, free since none runs: its backlog is null and nothing is
             // pending between announcements (settle), so only what changes is stored.
@@ -970,7 +971,7 @@ private:
             }
             f.need = need;
             l.running = &f;
-            run(l, f, filled);
+            run(l, f, usualPath);
         } else {
             Frame<T> f;
             if constexpr (std::is_class_v<T>) {
@@ -981,16 +982,16 @@ private:
             f.need = need;
             f.backlog = nullptr;
             f.pending = false;
-            enter(l, f);
-            run(l, f, filled);
+            enter(l, f, usualPath);
+            run(l, f, usualPath);
         }
     }
 
     // Announces `f`'s value, then the backlog, and ends the announcement. The one handler of
     // an observer's exception.
-    PROPERTY_DETAIL_ALWAYS_INLINE static void run(List& l, Frame<T>& f, bool filled = false) {
+    PROPERTY_DETAIL_ALWAYS_INLINE static void run(List& l, Frame<T>& f, bool usualPath = false) {
         try {
-            callAll(l, f.need, f.current, filled);
+            callAll(l, f.need, f.current, usualPath);
         } catch (...) {
             abandon(l, f);
             throw;
@@ -998,7 +999,7 @@ private:
         if (PROPERTY_DETAIL_UNLIKELY(f.pending)) {
             finish(l, f);
         } else {
-            leave(l, f);
+            leave(l, f, usualPath);
         }
     }
 
@@ -1025,13 +1026,13 @@ private:
     // `current` may move to a copy while observers run (prepareRarely), so it is read for each.
     // The entries' end and `need` are read again after each call too: keeping fewer values in
     // registers across the calls makes the loop's entry and exit cheaper than those loads.
-    // `filled`: the entries are known not to be empty, so the first test is left out.
+    // `nonEmpty`: the entries are known not to be empty, so the first test is left out.
     PROPERTY_DETAIL_ALWAYS_INLINE static void callAll(List& l, const unsigned& need,
                                                       const T* const& current,
-                                                      bool filled = false) {
+                                                      bool nonEmpty = false) {
         auto e = l.entries.begin();
-        assert(!filled || e != l.entries.end());
-        if (!filled && e == l.entries.end()) {
+        assert(!nonEmpty || e != l.entries.end());
+        if (!nonEmpty && e == l.entries.end()) {
             return;
         }
         do {
