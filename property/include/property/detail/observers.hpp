@@ -50,7 +50,7 @@
 //   before by other means (computed properties store every value a write changes before
 //   announcing any).
 // - Muting: while a mute lives (mute/unmute), a write is stored and announced to no observer,
-//   not even once the mute has ended; its need holds needMuted, which no entry's flags hold. A
+//   not even once the mute has ended; its need is needMuted, which no entry's flags hold. A
 //   muted write that waits for its turn still takes it, so the writes around it keep their order
 //   and their values before. (Computed properties do not observe their sources: they follow every
 //   write, muted or not, through the chain of dependents.) Whether a write is muted is decided
@@ -101,12 +101,13 @@ inline constexpr unsigned observeWrites = entryLive | entryValues | entryEqualWr
 inline constexpr unsigned observeChanges = entryLive | entryValues;
 inline constexpr unsigned observeStale = entryLive | entryStale;
 
-// What an announced value needs of an entry's flags: a changed value, an unchanged one, a
-// stale mark.
-inline constexpr unsigned needChanged = entryLive | entryValues;
-inline constexpr unsigned needUnchanged = observeWrites;
-inline constexpr unsigned needStale = observeStale;
-// Added to the need of a muted write: no entry's flags hold it, so no observer is called.
+// What an announced value needs of an entry's flags, one of their bits, so that an entry is
+// called when its flags hold it (one test): a changed value, an unchanged one, a stale mark.
+inline constexpr unsigned needChanged = entryValues;
+inline constexpr unsigned needUnchanged = entryEqualWrites;
+inline constexpr unsigned needStale = entryStale;
+// The need of a muted write, whatever it would be else: no entry's flags hold it, so no observer
+// is called.
 inline constexpr unsigned needMuted = 32;
 
 /// An observer as a list entry holds it: any callable taking `const T&`, called with one
@@ -506,7 +507,7 @@ public:
     void announceStale(Read&& read) {
         if (List* found = current()) {
             List& l = *found;
-            const unsigned need = needStale | muted(l);
+            const unsigned need = unlessMuted(l, needStale);
             if (frame(l) != nullptr) {
                 // Inside an announcement of this list: its frame stays as it is.
                 if constexpr (std::is_class_v<T>) {
@@ -1036,7 +1037,7 @@ private:
             return;
         }
         do {
-            if ((e->flags & need) == need) {
+            if ((e->flags & need) != 0) {
                 e->call(*current);
             }
         } while (++e != l.entries.end());
@@ -1150,8 +1151,10 @@ private:
         }
     }
 
-    // What a write made now needs of an entry besides its value: needMuted while muted.
-    static unsigned muted(const List& l) noexcept { return l.mutes != 0 ? needMuted : 0; }
+    // What a write made now needs of an entry: `need`, or needMuted while muted.
+    static unsigned unlessMuted(const List& l, unsigned need) noexcept {
+        return l.mutes != 0 ? needMuted : need;
+    }
 
     // After the store of a write that prepareRarely queued: records what it needs of an entry.
     // A write announced at once but not as usual (`atOnce`): muted, or with the value before kept
@@ -1159,7 +1162,7 @@ private:
     PROPERTY_DETAIL_NOINLINE void queued(Backlog<T>& b, unsigned need, const T& stored,
                                          const T* before = nullptr) {
         List& l = present();
-        need |= muted(l);
+        need = unlessMuted(l, need);
         if (&b == &atOnce) {
             std::unique_ptr<T> kept;  // taken, so that writes made by the observers have a slot
             if constexpr (std::is_class_v<T>) {
