@@ -988,8 +988,8 @@ private:
         }
     }
 
-    // Announces `f`'s value, then the backlog, and ends the announcement. The one handler of
-    // an observer's exception.
+    // Announces `f`'s value, then the backlog (finish), and ends the announcement. An observer's
+    // exception, here or in finish, ends it through abandon, the one handler.
     PROPERTY_DETAIL_ALWAYS_INLINE static void run(List& l, Frame<T>& f, bool usualPath = false) {
         try {
             callAll(l, f.need, f.current, usualPath);
