@@ -128,7 +128,7 @@ class Callback {
         sizeof(D) <= room && alignof(D) <= alignment&& std::is_nothrow_move_constructible_v<D>;
     template <class D>
     static constexpr bool trivial = inside<D>&& std::is_trivially_copyable_v<D>;
-    using Invoke = void (*)(Storage&, const T&);
+    using Invoke = void (*)(const T&, Storage&);
     // Moves the callable from `from` to `to` and ends the one in `from`; or, with `to` null,
     // just ends it. Null for a trivial callable.
     using Manage = void (*)(Storage& from, Storage* to) noexcept;
@@ -142,7 +142,7 @@ class Callback {
         }
     }
     template <class D>
-    static void invokeFn(Storage& s, const T& v) {
+    static void invokeFn(const T& v, Storage& s) {
         static_cast<void>(std::invoke(target<D>(s), v));
     }
     template <class D>
@@ -185,7 +185,7 @@ public:
     Callback& operator=(const Callback&) = delete;
     ~Callback() { end(); }
 
-    void operator()(const T& v) { invoke(storage, v); }
+    PROPERTY_DETAIL_ALWAYS_INLINE void operator()(const T& v) { invoke(v, storage); }
 
 private:
     // Moves `other`'s callable in (its `manage` already copied); `other` then owns nothing.
@@ -972,7 +972,7 @@ private:
             }
             f.need = need;
             l.running = &f;
-            run(l, f, usualPath);
+            run(l, f, usualPath, true);
         } else {
             Frame<T> f;
             if constexpr (std::is_class_v<T>) {
@@ -989,28 +989,41 @@ private:
     }
 
     // Announces `f`'s value, then the backlog (finish), and ends the announcement. An observer's
-    // exception, here or in finish, ends it through abandon, the one handler.
-    PROPERTY_DETAIL_ALWAYS_INLINE static void run(List& l, Frame<T>& f, bool usualPath = false) {
+    // exception, here or in finish, ends it through abandon, the one handler. `own`: `f` is the
+    // list's own frame, which finish and abandon are then told by a null pointer, so that the
+    // write keeps nothing for those calls.
+    PROPERTY_DETAIL_ALWAYS_INLINE static void run(List& l, Frame<T>& f, bool usualPath = false,
+                                                  bool own = false) {
         try {
             callAll(l, f.need, f.current, usualPath);
         } catch (...) {
-            abandon(l, f);
+            abandon(l, own ? nullptr : &f);
             throw;
         }
         if (PROPERTY_DETAIL_UNLIKELY(f.pending)) {
-            finish(l, f);
+            finish(l, own ? nullptr : &f);
         } else {
             leave(l, f, usualPath);
         }
     }
 
+    // The frame finish or abandon is told of: `given`, or the list's own one where it is null.
+    static Frame<T>& frameOf(List& l, Frame<T>* given) noexcept {
+        if constexpr (List::ownsFrame) {
+            return given != nullptr ? *given : l.own;
+        } else {
+            return *given;
+        }
+    }
+
     // Ends an announcement during which the list changed or writes were queued: announces
     // those, then tidies.
-    PROPERTY_DETAIL_NOINLINE static void finish(List& l, Frame<T>& f) {
+    PROPERTY_DETAIL_NOINLINE static void finish(List& l, Frame<T>* given) {
+        Frame<T>& f = frameOf(l, given);
         try {
             drain(l, f);
         } catch (...) {
-            abandon(l, f);
+            abandon(l, &f);
             throw;
         }
         leave(l, f);
@@ -1018,7 +1031,8 @@ private:
     }
 
     // Ends an announcement whose observer threw: what was queued is dropped, the list tidied.
-    PROPERTY_DETAIL_NOINLINE static void abandon(List& l, Frame<T>& f) noexcept {
+    PROPERTY_DETAIL_NOINLINE static void abandon(List& l, Frame<T>* given) noexcept {
+        Frame<T>& f = frameOf(l, given);
         leave(l, f);
         settle(l, f);
     }
@@ -1036,11 +1050,14 @@ private:
         if (!nonEmpty && e == l.entries.end()) {
             return;
         }
-        do {
+        if ((e->flags & need) != 0) {
+            e->call(*current);
+        }
+        for (++e; e != l.entries.end(); ++e) {
             if ((e->flags & need) != 0) {
                 e->call(*current);
             }
-        } while (++e != l.entries.end());
+        }
     }
 
     // Announces the values written while `f`'s ran, in order, letting waiting observers join
