@@ -654,6 +654,7 @@ private:
             live += step;
             if ((flags & (entryValues | entryEqualWrites)) == entryValues) {
                 changeOnly += step;
+                writeNeeds[1] = changeOnly != 0 ? needUnchanged : needChanged;
             }
             if ((flags & entryBefore) != 0) {
                 keeping += step;
@@ -707,6 +708,11 @@ private:
         Observers* owner;             // owns this list
         Backlog<T>* heldValues = nullptr;  // owned: writes made while held
         std::size_t changeOnly = 0;        // observers connected that observe changes only
+        // What a write of a primitive value needs of an entry, by whether it left the value
+        // equal: for an equal one, needUnchanged while a change-only observer is connected, else
+        // needChanged (every observer is called). Indexed, so that no compiler makes a branch of
+        // the choice.
+        unsigned writeNeeds[2] = {needChanged, needChanged};
         std::size_t keeping = 0;           // that carry entryBefore
         unsigned holds = 0;
         unsigned mutes = 0;
@@ -905,6 +911,14 @@ private:
     PROPERTY_DETAIL_ALWAYS_INLINE static unsigned storeNoting(const List& l, Store& store,
                                                               Read& read, const T* incoming,
                                                               bool always = false) {
+        if constexpr (is_equality_comparable<T>::value && !std::is_class_v<T>) {
+            if (!always) {
+                // Compared at every write: cheaper than a test of whether to compare first.
+                const T before(read());
+                store();
+                return l.writeNeeds[static_cast<bool>(before == read()) ? 1 : 0];
+            }
+        }
         if constexpr (is_equality_comparable<T>::value) {
             if (always || l.changeOnly != 0) {
                 if constexpr (std::is_class_v<T>) {
@@ -1053,7 +1067,7 @@ private:
         if ((e->flags & need) != 0) {
             e->call(*current);
         }
-        for (++e; e != l.entries.end(); ++e) {
+        for (++e; PROPERTY_DETAIL_UNLIKELY(e != l.entries.end()); ++e) {
             if ((e->flags & need) != 0) {
                 e->call(*current);
             }
