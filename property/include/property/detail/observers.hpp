@@ -115,6 +115,8 @@ inline constexpr unsigned needMuted = 32;
 /// callable of up to three pointers that moves without throwing is kept inside, a bigger one on
 /// the heap. One kept inside that is trivially copyable (a function pointer, a lambda capturing
 /// references) is moved by copying its bytes and needs no clean-up: no call is made for either.
+/// The indirect call takes the value first, where the callable wants it: calling a function
+/// pointer is then one jump, with no argument to move.
 template <class T>
 class Callback {
     union Storage {
@@ -905,15 +907,16 @@ private:
         l.count(e.flags, -1);
     }
 
-    // Stores through `store` and returns what the stored value needs of an entry: whether it
-    // changed is worked out only while a change-only observer is connected.
+    // Stores through `store` and returns what the stored value needs of an entry. A primitive
+    // value is compared at every write (`writeNeeds` says what the answer means); a class-type
+    // one only while a change-only observer is connected (`always`: whatever is connected).
     template <class Store, class Read>
     PROPERTY_DETAIL_ALWAYS_INLINE static unsigned storeNoting(const List& l, Store& store,
                                                               Read& read, const T* incoming,
                                                               bool always = false) {
         if constexpr (is_equality_comparable<T>::value && !std::is_class_v<T>) {
             if (!always) {
-                // Compared at every write: cheaper than a test of whether to compare first.
+                // Cheaper than a test of whether to compare, and without a branch.
                 const T before(read());
                 store();
                 return l.writeNeeds[static_cast<bool>(before == read()) ? 1 : 0];
@@ -1055,7 +1058,10 @@ private:
     // `current` may move to a copy while observers run (prepareRarely), so it is read for each.
     // The entries' end and `need` are read again after each call too: keeping fewer values in
     // registers across the calls makes the loop's entry and exit cheaper than those loads.
-    // `nonEmpty`: the entries are known not to be empty, so the first test is left out.
+    // `nonEmpty`: the entries are known not to be empty, so the first test is left out. The first
+    // entry is called before the loop over the others, which is marked unlikely: a property
+    // usually has one observer, and a compiler then does not pad the write's code to align the
+    // loop.
     PROPERTY_DETAIL_ALWAYS_INLINE static void callAll(List& l, const unsigned& need,
                                                       const T* const& current,
                                                       bool nonEmpty = false) {
