@@ -715,7 +715,7 @@ private:
         // needChanged (every observer is called). Indexed, so that no compiler makes a branch of
         // the choice.
         unsigned writeNeeds[2] = {needChanged, needChanged};
-        std::size_t keeping = 0;           // that carry entryBefore
+        std::size_t keeping = 0;  // observers connected that carry entryBefore
         unsigned holds = 0;
         unsigned mutes = 0;
         // Observers connected. Not next to changeOnly: a compiler would update the two counts of
@@ -1025,6 +1025,7 @@ private:
     }
 
     // The frame finish or abandon is told of: `given`, or the list's own one where it is null.
+    // cppcheck-suppress constParameter ; the frame it returns is changed through it
     static Frame<T>& frameOf(List& l, Frame<T>* given) noexcept {
         if constexpr (List::ownsFrame) {
             return given != nullptr ? *given : l.own;
