@@ -283,7 +283,6 @@ inline thread_local FrameBase* innermost = nullptr;
 template <class T>
 struct Frame : FrameBase {
     const T* current;     // the value being announced
-    unsigned need;        // what it needs of an entry
     Backlog<T>* backlog;  // owned; made when an observer first writes
     const T* before;      // the value before it; set only where an entryBefore observer may run
 };
@@ -583,12 +582,13 @@ public:
             return;
         }
         Frame<T> f;
-        std::tie(f.current, f.need) = held->take();
+        unsigned need = 0;
+        std::tie(f.current, need) = held->take();
         f.before = held->before ? std::addressof(*held->before) : f.current;
         f.backlog = held.release();
         f.pending = true;
         enter(l, f);
-        run(l, f);
+        run(l, f, need);
     }
 
 private:
@@ -987,9 +987,12 @@ private:
             } else {
                 l.ownValue = now;
             }
-            f.need = need;
             l.running = &f;
-            run(l, f, usualPath, true);
+            if constexpr (std::is_class_v<T>) {
+                run(l, f, need, usualPath, true);
+            } else {
+                run(l, f, need, usualPath, true, &l.ownValue);  // where f.current points
+            }
         } else {
             Frame<T> f;
             if constexpr (std::is_class_v<T>) {
@@ -997,22 +1000,23 @@ private:
             } else {
                 f.current = &now;
             }
-            f.need = need;
             f.backlog = nullptr;
             f.pending = false;
             enter(l, f, usualPath);
-            run(l, f, usualPath);
+            run(l, f, need, usualPath);
         }
     }
 
     // Announces `f`'s value, then the backlog (finish), and ends the announcement. An observer's
     // exception, here or in finish, ends it through abandon, the one handler. `own`: `f` is the
     // list's own frame, which finish and abandon are then told by a null pointer, so that the
-    // write keeps nothing for those calls.
-    PROPERTY_DETAIL_ALWAYS_INLINE static void run(List& l, Frame<T>& f, bool usualPath = false,
-                                                  bool own = false) {
+    // write keeps nothing for those calls. `first`, if not null, is what `f.current` is, known
+    // where the write is made.
+    PROPERTY_DETAIL_ALWAYS_INLINE static void run(List& l, Frame<T>& f, unsigned need,
+                                                  bool usualPath = false, bool own = false,
+                                                  const T* first = nullptr) {
         try {
-            callAll(l, f.need, f.current, usualPath);
+            callAll(l, need, f.current, usualPath, first);
         } catch (...) {
             abandon(l, own ? nullptr : &f);
             throw;
@@ -1057,22 +1061,25 @@ private:
 
     // Calls each entry whose flags hold `need` with `*current`, in order. For a class type
     // `current` may move to a copy while observers run (prepareRarely), so it is read for each.
-    // The entries' end and `need` are read again after each call too: keeping fewer values in
-    // registers across the calls makes the loop's entry and exit cheaper than those loads.
-    // `nonEmpty`: the entries are known not to be empty, so the first test is left out. The first
-    // entry is called before the loop over the others, which is marked unlikely: a property
-    // usually has one observer, and a compiler then does not pad the write's code to align the
-    // loop.
-    PROPERTY_DETAIL_ALWAYS_INLINE static void callAll(List& l, const unsigned& need,
+    // The entries' end is read again after each call too: keeping fewer values in registers
+    // across the calls makes the loop's entry and exit cheaper than that load. `need` is a value
+    // (no observer changes it), so that a write stores nothing for it. `nonEmpty`: the entries
+    // are known not to be empty, so the first test is left out. `first`, if not null, is
+    // `current` as the first entry is called: where the write is made, the address is known
+    // without reading it. The first entry is called before the loop over the others, which is
+    // marked unlikely: a property usually has one observer, and a compiler then does not pad the
+    // write's code to align the loop.
+    PROPERTY_DETAIL_ALWAYS_INLINE static void callAll(List& l, unsigned need,
                                                       const T* const& current,
-                                                      bool nonEmpty = false) {
+                                                      bool nonEmpty = false,
+                                                      const T* first = nullptr) {
         auto e = l.entries.begin();
         assert(!nonEmpty || e != l.entries.end());
         if (!nonEmpty && e == l.entries.end()) {
             return;
         }
         if ((e->flags & need) != 0) {
-            e->call(*current);
+            e->call(first != nullptr ? *first : *current);
         }
         for (++e; PROPERTY_DETAIL_UNLIKELY(e != l.entries.end()); ++e) {
             if ((e->flags & need) != 0) {
@@ -1096,8 +1103,9 @@ private:
                                ? std::addressof(b.before.emplace(std::move(*b.held)))
                                : f.current;
             }
-            std::tie(f.current, f.need) = b.take();
-            callAll(l, f.need, f.current);
+            unsigned need = 0;
+            std::tie(f.current, need) = b.take();
+            callAll(l, need, f.current);
         }
     }
 
@@ -1212,12 +1220,11 @@ private:
             if ((need & needMuted) == 0) {  // else muted: announced to no observer
                 Frame<T> f;
                 f.current = std::addressof(stored);
-                f.need = need;
                 f.backlog = nullptr;
                 f.pending = false;
                 f.before = before != nullptr ? before : f.current;
                 enter(l, f);
-                run(l, f);
+                run(l, f, need);
             }
             if (kept != nullptr && beforeSlot() == nullptr) {
                 beforeSlot() = std::move(kept);  // for the next write: its copy then reuses it
