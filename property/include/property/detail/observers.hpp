@@ -907,21 +907,13 @@ private:
         l.count(e.flags, -1);
     }
 
-    // Stores through `store` and returns what the stored value needs of an entry. A primitive
-    // value is compared at every write (`writeNeeds` says what the answer means); a class-type
-    // one only while a change-only observer is connected (`always`: whatever is connected).
+    // Stores through `store` and returns what the stored value needs of an entry: whether it
+    // changed is worked out only while a change-only observer is connected (`always`: whatever
+    // is connected).
     template <class Store, class Read>
     PROPERTY_DETAIL_ALWAYS_INLINE static unsigned storeNoting(const List& l, Store& store,
                                                               Read& read, const T* incoming,
                                                               bool always = false) {
-        if constexpr (is_equality_comparable<T>::value && !std::is_class_v<T>) {
-            if (!always) {
-                // Cheaper than a test of whether to compare, and without a branch.
-                const T before(read());
-                store();
-                return l.writeNeeds[static_cast<bool>(before == read()) ? 1 : 0];
-            }
-        }
         if constexpr (is_equality_comparable<T>::value) {
             if (always || l.changeOnly != 0) {
                 if constexpr (std::is_class_v<T>) {
@@ -949,13 +941,24 @@ private:
     // outside an announcement is in `entries`, so they are not empty.
     static constexpr bool onUsualPath = true;
 
-    // The one write block: stores, then announces the stored value.
+    // The one write block: stores, then announces the stored value. A primitive value is
+    // compared at every write, cheaper than a test of whether to and without a branch
+    // (`writeNeeds` says what the answer means), and read once after the store.
     template <class Store, class Read>
     PROPERTY_DETAIL_ALWAYS_INLINE static void storeAndAnnounce(List& l, Store& store, Read& read,
                                                                const T* incoming,
                                                                bool usualPath = false) {
-        const unsigned need = storeNoting(l, store, read, incoming);
-        announce(l, read, need, usualPath);
+        if constexpr (is_equality_comparable<T>::value && !std::is_class_v<T>) {
+            static_cast<void>(incoming);
+            const T before(read());
+            store();
+            const T now(read());
+            announceValue(l, now, l.writeNeeds[static_cast<bool>(before == now) ? 1 : 0],
+                          usualPath);
+        } else {
+            const unsigned need = storeNoting(l, store, read, incoming);
+            announce(l, read, need, usualPath);
+        }
     }
 
     // Starts an announcement of the stored value for the entries whose flags hold `need`.
