@@ -991,11 +991,7 @@ private:
                 l.ownValue = now;
             }
             l.running = &f;
-            if constexpr (std::is_class_v<T>) {
-                run(l, f, need, usualPath, true);
-            } else {
-                run(l, f, need, usualPath, true, &l.ownValue);  // where f.current points
-            }
+            run(l, f, need, usualPath, true);
         } else {
             Frame<T> f;
             if constexpr (std::is_class_v<T>) {
@@ -1013,11 +1009,14 @@ private:
     // Announces `f`'s value, then the backlog (finish), and ends the announcement. An observer's
     // exception, here or in finish, ends it through abandon, the one handler. `own`: `f` is the
     // list's own frame, which finish and abandon are then told by a null pointer, so that the
-    // write keeps nothing for those calls. `first`, if not null, is what `f.current` is, known
-    // where the write is made.
+    // write keeps nothing for those calls, and for a primitive value the first observer is handed
+    // the address `f.current` holds without reading it.
     PROPERTY_DETAIL_ALWAYS_INLINE static void run(List& l, Frame<T>& f, unsigned need,
-                                                  bool usualPath = false, bool own = false,
-                                                  const T* first = nullptr) {
+                                                  bool usualPath = false, bool own = false) {
+        const T* first = nullptr;
+        if constexpr (List::ownsFrame && !std::is_class_v<T>) {
+            first = own ? &l.ownValue : nullptr;
+        }
         try {
             callAll(l, need, f.current, usualPath, first);
         } catch (...) {
