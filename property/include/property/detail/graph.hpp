@@ -270,9 +270,15 @@ inline GraphThreads graphThreads;
 
 inline constexpr unsigned idleWritesToLower = 64;
 
+/// The count of graphThreads: non-zero where this thread or another may have a batch open or a
+/// recomputation running.
+[[nodiscard]] inline unsigned graphCount() noexcept {
+    return graphThreads.count.load(std::memory_order_relaxed);
+}
+
 /// Whether this thread or another may have a batch open or a recomputation running.
 [[nodiscard]] inline bool graphMayBeBusy() noexcept {
-    return graphThreads.count.load(std::memory_order_relaxed) != 0;
+    return graphCount() != 0;
 }
 
 /// Uncounts this thread (it must be counted).

@@ -32,7 +32,7 @@
 //   neither observers nor computed properties reading it, so that its write tests one word and
 //   stores; it holds the list (tagged), which then keeps the chain of the computed properties
 //   reading the property, or that chain alone. Making or freeing the list moves the chain
-//   (ensure, drop). An observed write then tests, each with one well-predicted branch, the
+//   (ensure, drop). An observed write then tests, with one well-predicted branch (usual), the
 //   list's gate (a byte that is zero unless computed properties may read the property or the
 //   list is held, muted, keeping values or without observers: usual), whether an announcement of
 //   the list runs, and whether a batch may be open (the graph's business: a process-wide count,
@@ -402,10 +402,7 @@ public:
                 }
             }
             List& l = listOf(w);
-            // Not this thread's graph, a thread-local (a call in position-independent code),
-            // but a process-wide count that is zero unless some thread has used a batch or
-            // recomputed lately: one load (see GraphThreads).
-            if (PROPERTY_DETAIL_LIKELY(usual(l, graphed) && !(graphed && graphMayBeBusy()))) {
+            if (PROPERTY_DETAIL_LIKELY(usual(l, graphed))) {
                 storeAndAnnounce(l, store, read, incoming, onUsualPath);
                 return;
             }
@@ -442,10 +439,7 @@ public:
             }
         }
         List& l = listOf(w);
-        // Not this thread's graph, a thread-local (a call in position-independent code), but a
-        // process-wide count that is zero unless some thread has used a batch or recomputed
-        // lately: one load (see GraphThreads).
-        if (PROPERTY_DETAIL_LIKELY(usual(l, !PerThread) && (PerThread || !graphMayBeBusy()))) {
+        if (PROPERTY_DETAIL_LIKELY(usual(l, !PerThread))) {
             storeAndAnnounce(l, store, read, incoming, onUsualPath);
             return true;
         }
@@ -754,10 +748,21 @@ private:
 
     /// Whether a write may take the usual path: no announcement runs, the list is not held,
     /// muted or keeping values and has observers, and (where `chain`) no computed property
-    /// reads the property.
+    /// reads the property and no batch may be open. For the batch, not this thread's graph, a
+    /// thread-local (a call in position-independent code), but a process-wide count that is
+    /// zero unless some thread has used a batch or recomputed lately: one load (see
+    /// GraphThreads). Where the list is not PerThread, the gate, the running announcement and
+    /// that count are or-ed into one word and tested once: one branch, where three made g++
+    /// jump over the usual path's blocks.
     static bool usual(const List& l, bool chain) noexcept {
         const unsigned blocking = chain ? ~0U : ~unsigned{gateChain};
-        return (l.gate & blocking) == 0 && !busy(l);
+        if constexpr (PerThread) {
+            return (l.gate & blocking) == 0 && !busy(l) && !(chain && graphMayBeBusy());
+        } else {
+            const std::uintptr_t batches = chain ? graphCount() : 0U;
+            return ((l.gate & blocking) | reinterpret_cast<std::uintptr_t>(l.running) | batches) ==
+                   0;
+        }
     }
 
     // `outermost`: no announcement runs on this thread (for a PerThread list: of any list).
