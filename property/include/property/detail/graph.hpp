@@ -254,8 +254,9 @@ inline thread_local Graph graph;
 
 /// The number of threads counted as possibly having a batch open or a recomputation running
 /// (computing functions' writes are batched too). An observed write tests it instead of this
-/// thread's graph: it is no thread-local, so the test is one load and a well-predicted branch
-/// even in position-independent code, where reading a thread-local calls the runtime. A thread
+/// thread's graph (through its observer list, which keeps the count's address): it is no
+/// thread-local, so the test is a load or two and a well-predicted branch even in
+/// position-independent code, where reading a thread-local calls the runtime. A thread
 /// sees its own count at once, so a zero read on this thread is exact for it; other threads'
 /// counts only send its writes to the precise test (graphIdle). Each thread counts itself once,
 /// when it first opens a batch or recomputes (raiseGraph), and stays counted while it keeps using
@@ -270,15 +271,9 @@ inline GraphThreads graphThreads;
 
 inline constexpr unsigned idleWritesToLower = 64;
 
-/// The count of graphThreads: non-zero where this thread or another may have a batch open or a
-/// recomputation running.
-[[nodiscard]] inline unsigned graphCount() noexcept {
-    return graphThreads.count.load(std::memory_order_relaxed);
-}
-
 /// Whether this thread or another may have a batch open or a recomputation running.
 [[nodiscard]] inline bool graphMayBeBusy() noexcept {
-    return graphCount() != 0;
+    return graphThreads.count.load(std::memory_order_relaxed) != 0;
 }
 
 /// Uncounts this thread (it must be counted).

@@ -36,7 +36,7 @@
 //   list's gate (a byte that is zero unless computed properties may read the property or the
 //   list is held, muted, keeping values or without observers: usual), whether an announcement of
 //   the list runs, and whether a batch may be open (the graph's business: a process-wide count,
-//   not a thread-local, so that the test is one load even in position-independent code). The
+//   not a thread-local, so that the test calls nothing even in position-independent code). The
 //   usual announcement is made where the write is, inlined, in the list's own frame
 //   (announceValue), so that starting one stores only what changes; what is rarely needed
 //   (queueing, the backlog, an observer's exception) is out of line.
@@ -62,6 +62,7 @@
 //   (prepareRarely). Other lists pay nothing for it.
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -604,6 +605,9 @@ private:
             if constexpr (ownsFrame && !std::is_class_v<T>) {
                 own.current = &ownValue;  // and back there after each drain (settle)
             }
+            if constexpr (!PerThread) {
+                batches = &graphThreads.count;
+            }
         }
         List(const List&) = delete;
         List& operator=(const List&) = delete;
@@ -701,7 +705,12 @@ private:
         std::vector<Entry<T>> added;  // connected during an announcement, waiting to join
         std::vector<Entry<T>> spare;  // room for them to join, when `entries` has too little
         Frame<T>* running = nullptr;  // the announcement of this list in progress (not PerThread)
-        Observers* owner;             // owns this list
+        // graphThreads' count, for usual(). In position-independent code the variable's address
+        // is itself a load (from the global offset table), which a compiler hoists out of the
+        // loop around a write and then keeps in a register across the observers' calls; through
+        // the list the write has loaded, it is one more load and no register.
+        std::conditional_t<PerThread, Nothing, const std::atomic<unsigned>*> batches{};
+        Observers* owner;                  // owns this list
         Backlog<T>* heldValues = nullptr;  // owned: writes made while held
         std::size_t changeOnly = 0;        // observers connected that observe changes only
         // What a write of a primitive value needs of an entry, by whether it left the value
@@ -750,16 +759,16 @@ private:
     /// muted or keeping values and has observers, and (where `chain`) no computed property
     /// reads the property and no batch may be open. For the batch, not this thread's graph, a
     /// thread-local (a call in position-independent code), but a process-wide count that is
-    /// zero unless some thread has used a batch or recomputed lately: one load (see
-    /// GraphThreads). Where the list is not PerThread, the gate, the running announcement and
-    /// that count are or-ed into one word and tested once: one branch, where three made g++
-    /// jump over the usual path's blocks.
+    /// zero unless some thread has used a batch or recomputed lately (see GraphThreads). Where
+    /// the list is not PerThread, the count is read through the list (`batches`), and the gate,
+    /// the running announcement and the count are or-ed into one word and tested once: one
+    /// branch, where three made g++ jump over the usual path's blocks.
     static bool usual(const List& l, bool chain) noexcept {
         const unsigned blocking = chain ? ~0U : ~unsigned{gateChain};
         if constexpr (PerThread) {
             return (l.gate & blocking) == 0 && !busy(l) && !(chain && graphMayBeBusy());
         } else {
-            const std::uintptr_t batches = chain ? graphCount() : 0U;
+            const std::uintptr_t batches = chain ? l.batches->load(std::memory_order_relaxed) : 0U;
             return ((l.gate & blocking) | reinterpret_cast<std::uintptr_t>(l.running) | batches) ==
                    0;
         }
