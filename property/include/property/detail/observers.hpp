@@ -1082,9 +1082,11 @@ private:
     // (no observer changes it), so that a write stores nothing for it. `nonEmpty`: the entries
     // are known not to be empty, so the first test is left out. `first`, if not null, is
     // `current` as the first entry is called: where the write is made, the address is known
-    // without reading it. The first entry is called before the loop over the others, which is
-    // marked unlikely: a property usually has one observer, and a compiler then does not pad the
-    // write's code to align the loop.
+    // without reading it. The first two entries are called before the loop over the rest, the
+    // second and the loop behind one test marked unlikely: a property usually has one observer,
+    // and a compiler then neither pads the write's code to align the loop nor makes a write with
+    // one observer jump (with the loop right after the first call, clang++ merged the loop's
+    // first test with its latch, and that write jumped out of the loop).
     PROPERTY_DETAIL_ALWAYS_INLINE static void callAll(List& l, unsigned need,
                                                       const T* const& current,
                                                       bool nonEmpty = false,
@@ -1097,9 +1099,15 @@ private:
         if ((e->flags & need) != 0) {
             e->call(first != nullptr ? *first : *current);
         }
-        for (++e; PROPERTY_DETAIL_UNLIKELY(e != l.entries.end()); ++e) {
+        ++e;
+        if (PROPERTY_DETAIL_UNLIKELY(e != l.entries.end())) {
             if ((e->flags & need) != 0) {
                 e->call(*current);
+            }
+            for (++e; PROPERTY_DETAIL_UNLIKELY(e != l.entries.end()); ++e) {
+                if ((e->flags & need) != 0) {
+                    e->call(*current);
+                }
             }
         }
     }
