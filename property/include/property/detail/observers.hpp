@@ -1101,14 +1101,18 @@ private:
         }
         ++e;
         if (PROPERTY_DETAIL_UNLIKELY(e != l.entries.end())) {
-            if ((e->flags & need) != 0) {
-                e->call(*current);
-            }
+            callIfNeeded(*e, need, current);
             for (++e; PROPERTY_DETAIL_UNLIKELY(e != l.entries.end()); ++e) {
-                if ((e->flags & need) != 0) {
-                    e->call(*current);
-                }
+                callIfNeeded(*e, need, current);
             }
+        }
+    }
+
+    // Calls `e` with `*current` if its flags hold `need` (`current` is read only then).
+    PROPERTY_DETAIL_ALWAYS_INLINE static void callIfNeeded(Entry<T>& e, unsigned need,
+                                                           const T* const& current) {
+        if ((e.flags & need) != 0) {
+            e.call(*current);
         }
     }
 
