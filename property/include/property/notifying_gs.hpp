@@ -180,7 +180,7 @@ public:
 
     /// Stores `v` through `Base::set`, then announces the stored value.
     PROPERTY_DETAIL_ALWAYS_INLINE void set(const T& v) {
-        if (PROPERTY_DETAIL_LIKELY(Machinery::quiet(*this))) {
+        if (PROPERTY_DETAIL_USUALLY(Machinery::quiet(*this))) {
             Base::set(v);  // no observer and nothing computed from it: only store
             return;
         }

@@ -4,10 +4,10 @@
 // one macro a user may define, PROPERTY_NO_FORCED_INLINE.
 //
 // In an optimised build (NDEBUG defined) a notifying write is inlined at its call site (the test
-// for observers and the store), so that it costs about what writing the value and making the
-// observers' calls by hand would; the loop calling the observers is one out-of-line call, and
-// what is rare (writes made by observers, held writes, tidying up after observers changed) is
-// kept out of line too, so that the inlined part stays small. In a debug build (NDEBUG not
+// for observers, the store and the observers' calls), so that it costs about what writing the
+// value and making the observers' calls by hand would; what is rare (writes made by observers,
+// held writes, tidying up after observers changed) is kept out of line, so that the inlined part
+// stays small. In a debug build (NDEBUG not
 // defined), or when the program defines PROPERTY_NO_FORCED_INLINE before including any of the
 // library's headers, nothing is forced inline or out of line, so that a debugger can step into each
 // function.
@@ -40,4 +40,17 @@
 #else
 #define PROPERTY_DETAIL_LIKELY(condition) (condition)
 #define PROPERTY_DETAIL_UNLIKELY(condition) (condition)
+#endif
+
+// LIKELY for a test whose other path is hot too: a write's test that the property has no
+// observer, where a property that has them is written as often. g++ weighs __builtin_expect 9 to
+// 1. clang++ weighs it 2000 to 1 and then lays the observed write out as cold code, out of the
+// loop the write is in, reached and left by jumps: a write with two observers took a tenth
+// longer, one of a string with one observer a sixth. 4 to 1 keeps it in the loop. (An in-place
+// edit keeps LIKELY: with clang++, an edit with one observer was slower under the weaker hint.)
+#if defined(__clang__)
+#define PROPERTY_DETAIL_USUALLY(condition) \
+    __builtin_expect_with_probability(static_cast<bool>(condition), 1, 0.8)
+#else
+#define PROPERTY_DETAIL_USUALLY(condition) PROPERTY_DETAIL_LIKELY(condition)
 #endif
