@@ -45,9 +45,10 @@
 // LIKELY for a test whose other path is hot too: a write's test that the property has no
 // observer, where a property that has them is written as often. g++ weighs __builtin_expect 9 to
 // 1. clang++ weighs it 2000 to 1 and then lays the observed write out as cold code, out of the
-// loop the write is in, reached and left by jumps: a write with two observers took a tenth
-// longer, one of a string with one observer a sixth. 4 to 1 keeps it in the loop. (An in-place
-// edit keeps LIKELY: with clang++, an edit with one observer was slower under the weaker hint.)
+// loop the write is in, reached and left by jumps: a write with two observers took an eighth
+// longer, writes of a string with observers up to a sixth. 4 to 1 keeps it in the loop. (An
+// in-place edit keeps LIKELY: with clang++, an edit with one observer was slower under the weaker
+// hint.)
 #if defined(__clang__)
 #define PROPERTY_DETAIL_USUALLY(condition) \
     __builtin_expect_with_probability(static_cast<bool>(condition), 1, 0.8)
