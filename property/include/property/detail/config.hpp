@@ -49,9 +49,12 @@
 // longer, writes of a string with observers up to a sixth. 4 to 1 keeps it in the loop. (An
 // in-place edit keeps LIKELY: with clang++, an edit with one observer was slower under the weaker
 // hint.)
-#if defined(__clang__)
+#if defined(__clang__) && defined(__has_builtin)
+#if __has_builtin(__builtin_expect_with_probability)  // clang++ 11 and later
 #define PROPERTY_DETAIL_USUALLY(condition) \
     __builtin_expect_with_probability(static_cast<bool>(condition), 1, 0.8)
-#else
+#endif
+#endif
+#ifndef PROPERTY_DETAIL_USUALLY
 #define PROPERTY_DETAIL_USUALLY(condition) PROPERTY_DETAIL_LIKELY(condition)
 #endif
