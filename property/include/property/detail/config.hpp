@@ -7,10 +7,9 @@
 // for observers, the store and the observers' calls), so that it costs about what writing the
 // value and making the observers' calls by hand would; what is rare (writes made by observers,
 // held writes, tidying up after observers changed) is kept out of line, so that the inlined part
-// stays small. In a debug build (NDEBUG not
-// defined), or when the program defines PROPERTY_NO_FORCED_INLINE before including any of the
-// library's headers, nothing is forced inline or out of line, so that a debugger can step into each
-// function.
+// stays small. In a debug build (NDEBUG not defined), or when the program defines
+// PROPERTY_NO_FORCED_INLINE before including any of the library's headers, nothing is forced
+// inline or out of line, so that a debugger can step into each function.
 
 #if !defined(NDEBUG) || defined(PROPERTY_NO_FORCED_INLINE)
 #define PROPERTY_DETAIL_ALWAYS_INLINE
