@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Runs the shell commands of README.md as a reader pastes them: every line of every ```sh block,
 in order, each with bash, in a copy of the source tree and with HOME in a scratch directory. The
-README's first example is saved as app.cpp first (the README says so), and `./app` must print the
-output the README shows for it. Two kinds of line are not run, and each is reported: `make test`
-(it is what runs this test) and lines starting with `sudo` (they need root).
+README's first example is saved as app/app.cpp first, and its CMake project (the ```cmake block
+that calls `project`) as app/CMakeLists.txt beside it (the README says so); each command that runs
+the program built from them (`./app/app`, `./build-app/app`) must print the output the README shows
+for it. Two kinds of line are not run, and each is reported: `make test` (it is what runs this
+test) and lines starting with `sudo` (they need root).
 
 Usage: readme_commands.py SOURCE_DIR WORK_DIR
 """
@@ -16,6 +18,9 @@ import subprocess
 import sys
 
 from snippets import fenced_blocks
+
+# A command that runs the program built from the README's example.
+RUNS_APP = re.compile(r"\./(\S+/)?app")
 
 NOT_RUN = [
     (re.compile(r"^make test\b"), "it is what runs this test"),
@@ -38,7 +43,13 @@ def main():
     blocks = list(fenced_blocks((tree / "README.md").read_text(encoding="utf-8")))
     example = next(i for i, (language, _, body) in enumerate(blocks)
                    if language == "cpp" and "int main" in body)
-    (tree / "app.cpp").write_text(blocks[example][2], encoding="utf-8")
+    app = tree / "app"
+    app.mkdir()
+    (app / "app.cpp").write_text(blocks[example][2], encoding="utf-8")
+    project = next((body for language, _, body in blocks
+                    if language == "cmake" and re.search(r"^project\(", body, re.MULTILINE)), None)
+    if project is not None:
+        (app / "CMakeLists.txt").write_text(project, encoding="utf-8")
     expected = blocks[example + 1][2] if blocks[example + 1][0] == "text" else None
 
     ran = 0
@@ -62,8 +73,8 @@ def main():
                 print(result.stdout + result.stderr)
                 print(f"{where}: the command failed with exit status {result.returncode}")
                 return 1
-            if command == "./app" and expected is not None and result.stdout != expected:
-                print(f"{where}: ./app printed\n{result.stdout}but the README shows\n{expected}")
+            if RUNS_APP.fullmatch(command) and expected is not None and result.stdout != expected:
+                print(f"{where}: {command} printed\n{result.stdout}but the README shows\n{expected}")
                 return 1
     print(f"{ran} commands of README.md ran as written")
     return 0 if ran else 1
