@@ -93,11 +93,13 @@ def check_index(path, lines, found, problems):
         cells = lines[number].strip().strip("|").split("|")
         if len(cells) < 2 or set(cells[0].strip()) <= set("-: "):
             continue
-        names = [re.split(r"[(\s]", code, maxsplit=1)[0] for code in CODE.findall(cells[0])]
+        names = [code.split("(", 1)[0].strip() for code in CODE.findall(cells[0])]
         for target in LINK.findall("|".join(cells[1:])):
             text = section(lines, found, target.lstrip("#")) if target.startswith("#") else None
             for name in names if text is not None else []:
-                if not re.search(r"(?<![\w:])" + re.escape(name) + r"(?!\w)", text):
+                before = r"(?<![\w:])" if re.match(r"\w", name) else ""
+                after = r"(?!\w)" if re.search(r"\w$", name) else ""
+                if not re.search(before + re.escape(name) + after, text):
                     problems.append(f"{path}:{number + 1}: the section {target} does not "
                                     f"mention {name}")
 
