@@ -7,10 +7,13 @@ by the variant "raw" of the same operation and size. property-bench-peers' rows 
 "<name>/<variant>" (variants "property", "qt", "raw" and others) and divided by another variant
 of the same name. Each figure is the median of every repetition in every result file given for
 its compiler (bench/run.sh runs each binary in several rounds), so ratios compare figures from
-the same runs. Run through bench/run.sh, which passes every input.
+the same runs. The targets it checks are read from bench/targets.txt, which says how to write
+one; a target that names a row not measured shows n/a and makes the script say so and end with
+status 1, after writing the report. Run through bench/run.sh, which passes every input.
 """
 
 import argparse
+import collections
 import json
 import math
 import pathlib
@@ -21,13 +24,18 @@ import subprocess
 from xml.sax.saxutils import escape
 
 COMPILERS = ("g++", "clang++")
-# The upper-casing targets: at most this many times a plain assignment of the same text.
-UPPER_LIMITS = {65536: 3.0, 1 << 20: 2.0}
-TOUPPER_SPEEDUP = 10.0
+TARGETS = pathlib.Path(__file__).resolve().parent / "targets.txt"
+# The checks a target can make (bench/targets.txt describes them): those with a limit, those
+# without one (with their verdict) and those that read counters instead of a baseline.
+LIMITED = ("at-most", "within", "faster", "bytes-left", "footprint")
+VERDICTS = {"measured": "measured", "by-design": "by design"}
+UNPAIRED = ("bytes-left", "footprint")
+TABLES = ("observers", "upper-casing")
+# The long texts the upper-casing section's closing paragraph speaks of.
+LARGE = (1 << 16, 1 << 20)
 # The user counters the report reads: bytes still allocated per property once its observer has
 # gone (before and after the writes), and allocations and bytes asked for per iteration.
 COUNTERS = ("bytes_unwritten", "bytes_left", "allocs", "bytes", "size")
-SHORT = (8, 16, 32, 64)
 CHARTED = [("string.get", "property"), ("string.set", "property"), ("string.assign", "property"),
            ("vector_string.get", "property"), ("vector_string.set", "property"),
            ("upper.set", "property"), ("upper.set", "one_pass"), ("upper.set", "toupper")]
@@ -102,20 +110,139 @@ def machine():
     return model, cores
 
 
-def targets_table(results, checks):
-    """A table of targets, one row per (name, check); check(times) gives (met, shown value)."""
-    lines = ["| target | " + " | ".join(results) + " |",
-             "| --- | " + " | ".join("---" for _ in results) + " |"]
-    for name, check in checks:
+Target = collections.namedtuple("Target", "where row check limit baseline label")
+
+
+def expand(name):
+    """The rows a target's row or baseline names: "a/b/{1,2}" names "a/b/1" and "a/b/2"."""
+    if name is None:
+        return []
+    head, brace, tail = name.partition("{")
+    return [head + value for value in tail.rstrip("}").split(",")] if brace else [name]
+
+
+def read_targets(path=TARGETS):
+    """bench/targets.txt as {table: [Target, ...]}, in the file's order."""
+    tables, table = {}, None
+    shown = f"bench/{path.name}"
+    for number, text in enumerate(path.read_text().splitlines(), 1):
+        text = text.strip()
+        where = f"{shown}:{number}"
+        if not text or text.startswith("#"):
+            continue
+        if text.startswith("["):
+            if text.strip("[]") not in TABLES:
+                raise SystemExit(f"{where}: {text} is no table; the tables are "
+                                 + ", ".join(f"[{t}]" for t in TABLES))
+            table = tables.setdefault(text.strip("[]"), [])
+            continue
+        fields = text.split(None, 4)
+        if table is None or len(fields) < 5:
+            raise SystemExit(f"{where}: expected [table] or row, check, limit, baseline and label")
+        row, check, limit, baseline, label = fields
+        if check not in LIMITED + tuple(VERDICTS):
+            raise SystemExit(f"{where}: unknown check {check}; the checks are "
+                             + ", ".join(LIMITED + tuple(VERDICTS)))
+        if (limit == "-") != (check in VERDICTS):
+            raise SystemExit(f"{where}: {check} " + ("takes no limit: write -" if check in VERDICTS
+                                                     else "needs a limit"))
+        if (baseline == "-") != (check in UNPAIRED):
+            raise SystemExit(f"{where}: {check} " + ("takes no baseline: write -"
+                                                     if check in UNPAIRED else "needs a baseline"))
+        baseline = None if baseline == "-" else baseline
+        if baseline and len(expand(row)) != len(expand(baseline)):
+            raise SystemExit(f"{where}: the row and the baseline list different numbers of rows")
+        try:
+            limit = None if limit == "-" else float(limit)
+        except ValueError:
+            raise SystemExit(f"{where}: the limit {limit} is not a number") from None
+        table.append(Target(where, row, check, limit, baseline, label))
+    return tables
+
+
+def variant_of(name, variant):
+    """The row `name` with its variant (the second part of its name) replaced."""
+    parts = name.split("/")
+    return "/".join(parts[:1] + [variant] + parts[2:])
+
+
+def ratio_label(target, rows, r):
+    """A ratio as a cell shows it: beside the row's own raw variant, followed by the ratios of
+    its "set" and "qt" variants to that; beside another row's baseline, naming it."""
+    if variant_of(target.row, "") != variant_of(target.baseline, ""):
+        return f"{times_label(r)} `{target.baseline}`"
+    shown = times_label(r)
+    if target.baseline == variant_of(target.row, "raw"):
+        for variant, word in (("set", "`set`"), ("qt", "Qt")):
+            other = rows.get(variant_of(target.row, variant))
+            if other is not None:
+                shown += f"; {word} {times_label(other['ns'] / rows[target.baseline]['ns'])}"
+    return shown
+
+
+def judge(target, rows):
+    """(verdict, shown value) of one target against one compiler's rows, all of which it names
+    must be there."""
+    if target.check == "bytes-left":
+        row = rows[target.row]
+        left = row.get("bytes_left")
+        if left is None:
+            return "n/a", "not measured"
+        unwritten = row.get("bytes_unwritten")
+        qt = rows.get(variant_of(target.row, "qt"), {}).get("bytes_left")
+        return ("met" if left <= target.limit else "**missed**",
+                f"{left:.0f} B" +
+                ("" if unwritten is None or unwritten == left else
+                 f", {unwritten:.0f} B until the first write") +
+                ("" if qt is None else f"; Qt {qt:.0f} B"))
+    if target.check == "footprint":
+        row = rows[target.row]
+        if "allocs" not in row or "size" not in row:
+            return "n/a", "not measured"
+        total = row["size"] + row["bytes"]
+        qt = rows.get(variant_of(target.row, "qt"))
+        shown = f"{row['allocs']:.0f} allocations, {total:.0f} B"
+        if qt is not None and "allocs" in qt and "size" in qt:
+            shown += f"; Qt {qt['allocs']:.0f}, {qt['size'] + qt['bytes']:.0f} B"
+        return ("met" if row["allocs"] <= 1 and total <= target.limit else "**missed**", shown)
+    pairs = list(zip(expand(target.row), expand(target.baseline)))
+    if target.check == "faster":
+        ratios = [rows[baseline]["ns"] / rows[row]["ns"] for row, baseline in pairs]
+    else:
+        ratios = [rows[row]["ns"] / rows[baseline]["ns"] for row, baseline in pairs]
+    if len(ratios) > 1:
+        shown = ", ".join(f"{r:.2f}" for r in ratios)
+    elif target.check == "faster":
+        shown = f"{ratios[0]:.0f}×"
+    else:
+        shown = ratio_label(target, rows, ratios[0])
+    if target.check in VERDICTS:
+        return VERDICTS[target.check], shown
+    met = {"at-most": lambda r: r <= target.limit,
+           "within": lambda r: abs(r - 1) <= target.limit,
+           "faster": lambda r: r >= target.limit}[target.check]
+    return ("met" if all(met(r) for r in ratios) else "**missed**"), shown
+
+
+def targets_table(columns, targets, missing):
+    """A table of targets, one column per compiler's rows. A target naming a row that is not
+    measured shows n/a, and adds (where, label, row) -> [compiler, ...] to `missing`."""
+    lines = ["| target | " + " | ".join(columns) + " |",
+             "| --- | " + " | ".join("---" for _ in columns) + " |"]
+    for target in targets:
         cells = []
-        for _, times in results.values():
-            ok, shown = check(times)
-            cells.append(f"{'met' if ok else '**missed**'} ({shown})")
-        lines.append(f"| {name} | " + " | ".join(cells) + " |")
+        for compiler, rows in columns.items():
+            absent = [n for n in expand(target.row) + expand(target.baseline) if n not in rows]
+            for name in absent:
+                missing.setdefault((target.where, target.label, name), []).append(compiler)
+            verdict, shown = ("n/a", f"no row `{absent[0]}`") if absent else judge(target, rows)
+            cells.append(f"{verdict} ({shown})")
+        lines.append(f"| {target.label} | " + " | ".join(cells) + " |")
     return lines
 
 
-def upper_section(results):
+def upper_section(results, targets):
+    """The upper-casing section, with `targets`, the lines of its table of targets."""
     lines = ["## Upper-casing at memory speed", "",
              "`UpperCaseGS<std::string>::set(const std::string&)` (\"property\") against a plain",
              "`std::string` assignment of the same text (\"raw\"), the straightforward per-character",
@@ -140,22 +267,7 @@ def upper_section(results):
                 f"| {fmt(ratio(times, 'upper.set', 'toupper', s), 1)} "
                 f"| {fmt(toupper / prop, 1)} |")
         lines.append("")
-    checks = []
-    for size, limit in UPPER_LIMITS.items():
-        checks.append((f"set of {size_label(size)} ≤ {limit:g}× assignment",
-                       lambda t, s=size, l=limit: (ratio(t, "upper.set", "property", s) <= l,
-                                                   f"{ratio(t, 'upper.set', 'property', s):.2f}×")))
-    for size in UPPER_LIMITS:
-        checks.append((f"set of {size_label(size)} ≥ {TOUPPER_SPEEDUP:g}× faster than toupper",
-                       lambda t, s=size: (t[("upper.set", "toupper", s)] /
-                                          t[("upper.set", "property", s)] >= TOUPPER_SPEEDUP,
-                                          f"{t[('upper.set', 'toupper', s)] / t[('upper.set', 'property', s)]:.0f}×")))
-    checks.append(("8 to 64 B: set no slower than the loop",
-                   lambda t: (all(t[("upper.set", "property", s)] <= t[("upper.set", "loop", s)]
-                                  for s in SHORT),
-                              ", ".join(f"{t[('upper.set', 'property', s)] / t[('upper.set', 'loop', s)]:.2f}"
-                                        for s in SHORT))))
-    lines += ["### Targets", ""] + targets_table(results, checks)
+    lines += ["### Targets", ""] + targets
     lines += ["", "How to read this: `set(const std::string&)` resizes the stored string to the new",
               "length (its capacity is reused where it suffices) and upper-cases the text while",
               "copying it in with SSE2, so it reads and writes the text once. \"one pass\" is that",
@@ -163,7 +275,7 @@ def upper_section(results):
     for compiler, (_, times) in results.items():
         lines.append(f"with {compiler} it costs " + " and ".join(
             f"{fmt(ratio(times, 'upper.set', 'one_pass', s))}× at {size_label(s)}"
-            for s in UPPER_LIMITS) + " of the assignment;")
+            for s in LARGE) + " of the assignment;")
     lines += ["the difference to `set` is the resize and the call.", ""]
     return lines
 
@@ -173,157 +285,12 @@ def peer_ratio(rows, name, variant, against):
     return None if top is None or bottom is None else top["ns"] / bottom["ns"]
 
 
-def limit_check(name, variant, against, limit):
-    """Checks name/variant against name/against; beside a raw baseline, shows Qt's ratio too."""
-    def check(rows):
-        r = peer_ratio(rows, name, variant, against)
-        shown = times_label(r)
-        qt = peer_ratio(rows, name, "qt", against) if against == "raw" else None
-        if qt is not None:
-            shown += f"; Qt {times_label(qt)}"
-        return ("n/a" if r is None else "met" if r <= limit else "**missed**", shown)
-    return check
-
-
-def bytes_left_check(name):
-    def check(rows):
-        row = rows.get(f"{name}/property")
-        left = None if row is None else row.get("bytes_left")
-        if left is None:
-            return "n/a", "not measured"
-        unwritten = row.get("bytes_unwritten")
-        qt = rows.get(f"{name}/qt", {}).get("bytes_left")
-        return ("met" if left == 0 else "**missed**",
-                f"{left:.0f} B" +
-                ("" if unwritten is None or unwritten == left else
-                 f", {unwritten:.0f} B until the first write") +
-                ("" if qt is None else f"; Qt {qt:.0f} B"))
-    return check
-
-
-def copy_check(name):
-    def check(rows):
-        qt = peer_ratio(rows, name, "qt", "raw")
-        return "by design", (f"{times_label(peer_ratio(rows, name, 'property', 'raw'))}; "
-                             f"`set` {times_label(peer_ratio(rows, name, 'set', 'raw'))}" +
-                             ("" if qt is None else f"; Qt {times_label(qt)}"))
-    return check
-
-
-def rows_check(row, other, limit, same=False):
-    """Row against another row of the same run: at most `limit` times it or, with `same`, equal
-    to it within `limit` either way."""
-    def check(rows):
-        top, bottom = rows.get(row), rows.get(other)
-        if top is None or bottom is None:
-            return "n/a", "not measured"
-        r = top["ns"] / bottom["ns"]
-        met = abs(r - 1) <= limit if same else r <= limit
-        return ("met" if met else "**missed**", f"{times_label(r)} `{other}`")
-    return check
-
-
-def design_check(name, variant, against, verdict="by design"):
-    """A row without a bar (its cost is the design's), shown against its baseline."""
-    def check(rows):
-        return verdict, times_label(peer_ratio(rows, name, variant, against))
-    return check
-
-
-def footprint_check(name):
-    """At most one allocation and 128 bytes in all (sizeof plus heap) per computed value."""
-    def check(rows):
-        row = rows.get(f"{name}/property")
-        if row is None or "allocs" not in row or "size" not in row:
-            return "n/a", "not measured"
-        total = row["size"] + row["bytes"]
-        qt = rows.get(f"{name}/qt")
-        shown = f"{row['allocs']:.0f} allocations, {total:.0f} B"
-        if qt is not None and "allocs" in qt and "size" in qt:
-            shown += f"; Qt {qt['allocs']:.0f}, {qt['size'] + qt['bytes']:.0f} B"
-        return ("met" if row["allocs"] <= 1 and total <= 128 else "**missed**", shown)
-    return check
-
-
 def times_label(r):
     return "n/a" if r is None else f"{r:.2f}×"
 
 
-def peer_targets():
-    """(label, check) pairs; check(rows) gives (verdict, shown value)."""
-    targets = []
-    for kind, label in (("int", "`int`"), ("string", "64-byte `std::string`")):
-        targets += [
-            (f"{label}, no observer: ≤ 1.1× a plain write",
-             limit_check(f"write_{kind}_0", "property", "raw", 1.1)),
-            (f"{label}, 1 observer: ≤ 2× a plain write + one `std::function` call",
-             limit_check(f"write_{kind}_1", "property", "raw", 2.0)),
-            (f"{label}, 2 observers: ≤ 1.5× a plain write + two calls",
-             limit_check(f"write_{kind}_2", "property", "raw", 1.5)),
-            (f"{label}, 10 observers: ≤ 1.5× a plain write + ten calls",
-             limit_check(f"write_{kind}_10", "property", "raw", 1.5)),
-            (f"{label}, change-only, 1 observer: ≤ 2× a plain write + one comparison + one call",
-             limit_check(f"write_{kind}_change_1", "property", "raw", 2.0)),
-        ]
-        if kind == "int":
-            targets.append((f"{label}, thread-safe base (`AtomicGS`), 1 observer: ≤ 2× its own "
-                            "write + one call",
-                            limit_check("write_int_atomic_1", "property", "raw", 2.0)))
-        targets += [
-            (f"{label}, after the last observer disconnected: a write ≤ 1.1× a plain write",
-             limit_check(f"write_{kind}_disconnected", "property", "raw", 1.1)),
-            (f"{label}, after the last observer disconnected and writes: no bytes left allocated",
-             bytes_left_check(f"write_{kind}_disconnected")),
-        ]
-    targets += [
-        ("`int`, 1 observer of the new value, in the run of the old-and-new rows: as "
-         "`write_int_1` (within a tenth)",
-         rows_check("write_1obs/property", "write_int_1/property", 0.1, same=True)),
-        ("`int`, 1 observer, written in a shared library (position-independent code): against "
-         "a plain write + one call made there",
-         design_check("write_1obs_shared", "property", "raw", "measured")),
-        ("`int`, 1 observer of old and new values: ≤ 2× 1 observer of the new value",
-         rows_check("write_1obs_oldnew/property", "write_1obs/property", 2.0)),
-        ("`int`, 1 observer of old and new values: against a plain write that keeps the old "
-         "value + one call with both",
-         design_check("write_1obs_oldnew", "property", "raw", "measured")),
-    ]
-    for kind, label in (("append", "64-byte append to a 64-byte string"),
-                        ("push", "push to a 1,000-element vector")):
-        targets += [
-            (f"`modify`, {label}, default getter-setter: ≤ 1.2× the raw in-place edit",
-             limit_check(f"modify_{kind}", "property", "raw", 1.2)),
-            (f"`modify`, {label}, notifying, 1 observer of every write: ≤ 1.2× the raw edit + "
-             "one call", limit_check(f"modify_{kind}_1obs", "property", "raw", 1.2)),
-            (f"`modify`, {label}, notifying, no observer: against the raw edit",
-             design_check(f"modify_{kind}", "notifying", "raw", "measured")),
-            (f"`modify`, {label}, validating (edits a copy, which a rejection needs): against "
-             "the raw edit", design_check(f"modify_{kind}", "validating", "raw")),
-        ]
-    targets += [
-        ("connect + disconnect one observer, with a handle: ≤ 1× Qt's handler made and destroyed",
-         limit_check("connect_disconnect", "property", "qt", 1.0)),
-        ("connect + disconnect one observer, scoped: ≤ 1× Qt's handler made and destroyed",
-         limit_check("connect_disconnect", "property_scoped", "qt", 1.0)),
-        ("computed `int` from two sources: a source write recomputing it, one observer: "
-         "≤ 0.25× Qt's binding", limit_check("computed_single", "property", "qt", 0.25)),
-        ("a diamond of four computed from one source, one observer: ≤ 0.25× Qt's bindings",
-         limit_check("computed_diamond", "property", "qt", 0.25)),
-        ("making and destroying an `a + b` computed value: ≤ 0.5× Qt's binding",
-         limit_check("computed_create", "property", "qt", 0.5)),
-        ("an `a + b` computed value: ≤ 1 allocation and ≤ 128 bytes (`sizeof` + heap; sources "
-         "gain nothing on the heap)", footprint_check("computed_create")),
-        ("value assignment, 64-byte `std::string` (returns a copy): none, against a plain "
-         "assignment", copy_check("assign_string")),
-        ("value assignment, notifying 64-byte `std::string`: none, against a plain assignment",
-         copy_check("assign_string_notifying")),
-        ("value assignment, `UpperCaseGS` at 64 KiB: none, against a plain assignment",
-         copy_check("assign_upper_64k")),
-    ]
-    return targets
-
-
-def peers_section(peers):
+def peers_section(peers, targets):
+    """The observers section, with `targets`, the lines of its table of targets."""
     lines = ["## Observers and value assignment, beside Qt", ""]
     if not peers:
         return lines + ["Not measured: property-bench-peers is built only where CMake finds Qt 6",
@@ -356,15 +323,7 @@ def peers_section(peers):
               "middle starts on that boundary too, and `-fno-ipa-icf`, so that rows whose code",
               "is identical are not merged into one function that each calls out of line. Each",
               "cell gives the property's time divided by the baseline's and, where Qt",
-              "can do the same, Qt's time divided by the same baseline.", "",
-              "| target | " + " | ".join(peers) + " |",
-              "| --- | " + " | ".join("---" for _ in peers) + " |"]
-    for label, check in peer_targets():
-        cells = []
-        for rows in peers.values():
-            verdict, shown = check(rows)
-            cells.append(f"{verdict} ({shown})")
-        lines.append(f"| {label} | " + " | ".join(cells) + " |")
+              "can do the same, Qt's time divided by the same baseline.", ""] + targets
     lines += ["", "Value assignment of a class-type property returns a copy of the stored value, by",
               "design (`p = text` is an expression whose value is the new text), and that copy",
               "allocates once the text is too long for the string's own buffer; its baseline here",
@@ -526,6 +485,7 @@ def main():
     parser.add_argument("--runner", default="",
                         help="the command each benchmark binary ran under, if any")
     args = parser.parse_args()
+    targets = read_targets()
     loaded = {"g++": load(args.gcc), "clang++": load(args.clang)}
     results = {c: (context, sized(rows)) for c, (context, rows) in loaded.items()}
     peers = {c: {n: r for n, r in rows.items() if n.count("/") == 1}
@@ -546,7 +506,9 @@ def main():
              "is generated by `make bench-docs` (bench/run.sh and bench/report.py): each compiler's",
              f"binaries run {args.rounds} time{'s' if args.rounds != 1 else ''}, in turn, each",
              "property operation beside its raw twin in the same run, and each figure is the",
-             "median of every repetition.", "",
+             "median of every repetition. The targets the tables check (each a row, its",
+             "baseline in the same run and a limit) are listed, with what each is for, in",
+             "bench/targets.txt, which bench/report.py reads.", "",
              "## Machine and build", "",
              f"- CPU: {model}, {cores} cores ({context.get('num_cpus', '?')} seen by the benchmark, "
              f"{context.get('mhz_per_cpu', '?')} MHz)",
@@ -558,8 +520,10 @@ def main():
              ] + ([f"- Each benchmark binary ran under `{args.runner}`, on one CPU throughout."]
                   if args.runner else []) + [
              "", "![Time through the property divided by the raw time](performance.svg)", ""]
-    lines += peers_section(peers)
-    lines += upper_section(results)
+    missing = {}
+    lines += peers_section(peers, targets_table(peers, targets.get("observers", []), missing))
+    lines += upper_section(results, targets_table({c: rows for c, (_, rows) in loaded.items()},
+                                                  targets.get("upper-casing", []), missing))
     lines += ["## Same machine code", "",
               "bench/codegen/check.py compiles each pair of functions in bench/codegen/*.cpp (a raw",
               "access and the same access through a property) at -O2 and compares their",
@@ -601,6 +565,12 @@ def main():
               "ratio to a baseline timed the same way in the same run.", ""]
     pathlib.Path(args.markdown).write_text("\n".join(lines))
     chart(results, args.chart)
+    if missing:
+        raise SystemExit("\n".join(
+            f"{where}: the target \"{label}\" names the row {row}, which the "
+            f"{' and '.join(compilers)} measurements lack" for (where, label, row), compilers
+            in missing.items()) + "\nThe report shows these targets as n/a: rename the rows in "
+            "bench/targets.txt, or measure them.")
 
 
 if __name__ == "__main__":
