@@ -117,6 +117,7 @@ struct ComputedResult<F, std::enable_if_t<std::is_invocable_v<F&, source_arg_t<S
     using type = remove_cvref_t<std::invoke_result_t<F&, source_arg_t<Sources>...>>;
 };
 
+/// What `F` returns from the sources' values; void where it cannot be called with them.
 template <class F, class... Sources>
 using computed_value_t = typename ComputedResult<F, void, Sources...>::type;
 
@@ -126,12 +127,16 @@ Dependents& dependents_of(Source& s) noexcept {
     return notifying_dependents(static_cast<source_gs_t<Source>&>(s));
 }
 
-template <class T, class... Sources>
-inline constexpr bool computed_ok_v =
+/// True when `Sources...` are sources `ComputedGS` takes (its static_asserts say why not).
+template <class... Sources>
+inline constexpr bool computed_sources_ok_v =
     sizeof...(Sources) > 0 &&
     (... && !std::is_const_v<Sources>)&&(...&& is_source<Sources>::value) &&
-    (... &&
-     !std::is_base_of_v<ThreadSafeGS, source_gs_t<Sources>>)&&std::is_default_constructible_v<T>;
+    (... && !std::is_base_of_v<ThreadSafeGS, source_gs_t<Sources>>);
+
+template <class T, class... Sources>
+inline constexpr bool computed_ok_v =
+    computed_sources_ok_v<Sources...>&& std::is_default_constructible_v<T>;
 
 }  // namespace detail
 
@@ -146,6 +151,32 @@ template <class GS>
 struct is_computed_gs : std::false_type {};
 template <class T, class F, class... Sources>
 struct is_computed_gs<ComputedGS<T, F, Sources...>> : std::true_type {};
+
+/// The base of a `Computed` whose `F` cannot be called with its sources' values: it takes any
+/// constructor arguments and instantiates nothing, so that `Computed`'s static_assert is the
+/// only diagnostic.
+struct NotComputed {
+    template <class... Args>
+    explicit NotComputed(Args&&... /*args*/) noexcept {}
+};
+
+/// What `Computed<F, Sources...>` derives from: the property of what `F` returns. Where `F`
+/// cannot be called with the sources' values, `NotComputed` when the sources are fine (and
+/// `Computed`'s static_assert says what is wrong), and otherwise a property of `Rejected`, whose
+/// getter-setter says what is wrong with the sources.
+template <class F, class... Sources>
+using computed_base_t =
+    std::conditional_t<!std::is_void_v<computed_value_t<F, Sources...>>,
+                       Property<computed_value_t<F, Sources...>,
+                                ComputedGS<computed_value_t<F, Sources...>, F, Sources...>>,
+                       std::conditional_t<computed_sources_ok_v<Sources...>, NotComputed,
+                                          Property<Rejected, ComputedGS<Rejected, F, Sources...>>>>;
+
+/// True when `F` can be called with the values of `Sources...` and returns a value, or when
+/// the sources themselves are refused (which `ComputedGS` reports).
+template <class F, class... Sources>
+inline constexpr bool computed_callable_v =
+    !std::is_void_v<computed_value_t<F, Sources...>> || !computed_sources_ok_v<Sources...>;
 }  // namespace detail
 
 /// The getter-setter of `Computed<F, Sources...>`: a `NotifyingGS<T>` whose value is stored
@@ -347,15 +378,14 @@ private:
 /// with `Computed c(f, sources...)` (the types deduced), or `Computed<F, Sources...> c(sources...)`
 /// where `F` is default-constructible (a class member, for example).
 template <class F, class... Sources>
-class Computed
-    : public Property<detail::computed_value_t<F, Sources...>,
-                      ComputedGS<detail::computed_value_t<F, Sources...>, F, Sources...>> {
-    static_assert(!std::is_void_v<detail::computed_value_t<F, Sources...>>,
-                  "Computed<F, Sources...>: F must be callable with the sources' values (a "
-                  "const T& for a class type, a T for a primitive one) and return a value");
+class Computed : public detail::computed_base_t<F, Sources...> {
+    static_assert(detail::computed_callable_v<F, Sources...>,
+                  "Computed<F, Sources...>: F must be callable with the sources' values and "
+                  "return a value; take each source's value by value or by const& (a class "
+                  "type's as const T&), not by non-const reference");
 
     using T = detail::computed_value_t<F, Sources...>;
-    using Base = Property<T, ComputedGS<T, F, Sources...>>;
+    using Base = detail::computed_base_t<F, Sources...>;
 
 public:
     /// Computes the value from `sources` with `f` and follows their writes. Throws what `f`
