@@ -39,7 +39,10 @@
 /// - Lifetimes: destroying a source leaves the computed properties that read it with their last
 ///   value, and they stop updating (they leave their other sources too; `rebind` binds them
 ///   again). Destroying a computed property unlinks it from its sources. Sources must be
-///   constructed before the computed property (in a class: declared before it).
+///   constructed before the computed property (in a class: declared before it); one constructed
+///   after it was read before it existed, and its construction forgot the computed property,
+///   which no write of it then reaches. Debug builds stop such a program with an `assert` when
+///   that computed property leaves its sources (destroyed, rebound, or left by another source).
 /// - Threads: a computed property, its sources and everything computed from them are used by one
 ///   thread at a time; sources over a thread-safe base (`AtomicGS`) are refused. Distinct
 ///   graphs may be used on distinct threads at once.

@@ -40,6 +40,7 @@
 //   see that none has with one load of an ordinary variable (see GraphThreads).
 
 #include <atomic>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -65,6 +66,11 @@ struct Link {
 
     void detach() noexcept {
         if (prev != nullptr) {
+            // What points to a linked link is itself, unless the source was constructed after
+            // the computed property linked into it, which its construction then forgot.
+            assert(*prev == this &&
+                   "property::Computed: a source was constructed after the computed property "
+                   "that reads it; in a class, declare the sources before the computed member");
             *prev = next;
             if (next != nullptr) {
                 next->prev = prev;
