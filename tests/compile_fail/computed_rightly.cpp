@@ -19,6 +19,7 @@ struct Card {
     Text name{"Ada"};
     Number count{2};
     property::Computed<Title, Text, Number> title{name, count};
+    property::Computed<Title, decltype(name), decltype(count)> heading{name, count};
     property::Computed<std::string (*)(std::string, const int&), Text, Number> described{
         &describe, name, count};
 };

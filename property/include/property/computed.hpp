@@ -43,6 +43,19 @@
 ///   after it was read before it existed, and its construction forgot the computed property,
 ///   which no write of it then reaches. Debug builds stop such a program with an `assert` when
 ///   that computed property leaves its sources (destroyed, rebound, or left by another source).
+/// - Class members: C++ deduces no template arguments of a data member, so a member
+///   `property::Computed title{f, name, count};` is the compiler's own error ("argument
+///   deduction not allowed in non-static struct member", "invalid use of template-name ...
+///   without an argument list"), which nothing of the library can come before. Name the types,
+///   with a function object type `F` that can be default-constructed (from C++20, also `decltype`
+///   of a lambda that captures nothing), after the sources:
+///
+///       Text name;
+///       Number count;
+///       property::Computed<Describe, decltype(name), decltype(count)> title{name, count};
+///
+///   or a pointer to function: `property::Computed<std::string (*)(const std::string&, int),
+///   Text, Number> title{&describe, name, count};`.
 /// - Threads: a computed property, its sources and everything computed from them are used by one
 ///   thread at a time; sources over a thread-safe base (`AtomicGS`) are refused. Distinct
 ///   graphs may be used on distinct threads at once.
