@@ -397,10 +397,9 @@ template <class F, class... Sources>
 class Computed : public detail::computed_base_t<F, Sources...> {
     static_assert(detail::computed_callable_v<F, Sources...>,
                   "Computed<F, Sources...>: F must be callable with the sources' values and "
-                  "return a value; take each source's value by value or by const& (a class "
-                  "type's as const T&), not by non-const reference");
+                  "return a value; take each value by value or by const&, not by non-const "
+                  "reference");
 
-    using T = detail::computed_value_t<F, Sources...>;
     using Base = detail::computed_base_t<F, Sources...>;
 
 public:
