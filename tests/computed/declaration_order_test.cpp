@@ -28,6 +28,23 @@ struct SourceDeclaredLast {
     Number width{3};
 };
 
+/// As above, connecting an observer of the computed member in its constructor.
+struct ObservedSourceDeclaredLast : SourceDeclaredLast {
+    ObservedSourceDeclaredLast() {
+        twice.onChange([](int) {});
+    }
+};
+
+/// Constructs `Card` in zeroed storage (so that what is read before construction is no
+/// garbage), writes its source and destroys it.
+template <class Card>
+void makeWriteAndDestroy() {
+    alignas(Card) unsigned char storage[sizeof(Card)] = {};
+    auto* card = new (storage) Card;
+    card->width = 5;  // not followed, if the computed member was forgotten
+    card->~Card();
+}
+
 #ifdef NDEBUG
 constexpr bool assertsAreOn = false;
 #else
@@ -44,13 +61,15 @@ TEST(ComputedDeclarationOrder, ASourceDeclaredAfterTheComputedMemberStopsADebugB
         GTEST_SKIP() << "the declaration order is checked in debug builds";
     } else {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
+        // When the computed property leaves its sources, at the latest as it is destroyed...
+        EXPECT_DEATH(makeWriteAndDestroy<SourceDeclaredLast>(),
+                     "declare the sources before the computed member");
+        // ...and, before any write, when an observer of it is connected.
         EXPECT_DEATH(
             {
-                // Zeroed storage, so that what is read before construction is no garbage.
-                alignas(SourceDeclaredLast) unsigned char storage[sizeof(SourceDeclaredLast)] = {};
-                auto* card = new (storage) SourceDeclaredLast;
-                card->width = 5;  // not followed: the computed property was forgotten
-                card->~SourceDeclaredLast();
+                alignas(ObservedSourceDeclaredLast) unsigned char
+                    storage[sizeof(ObservedSourceDeclaredLast)] = {};
+                new (storage) ObservedSourceDeclaredLast;
             },
             "declare the sources before the computed member");
     }

@@ -42,7 +42,8 @@
 ///   constructed before the computed property (in a class: declared before it); one constructed
 ///   after it was read before it existed, and its construction forgot the computed property,
 ///   which no write of it then reaches. Debug builds stop such a program with an `assert` when
-///   that computed property leaves its sources (destroyed, rebound, or left by another source).
+///   an observer of that computed property is connected, and when it leaves its sources
+///   (destroyed, rebound, or left by another source).
 /// - Class members: C++ deduces no template arguments of a data member, so a member
 ///   `property::Computed title{f, name, count};` is the compiler's own error ("argument
 ///   deduction not allowed in non-static struct member", "invalid use of template-name ...
@@ -136,6 +137,15 @@ struct ComputedResult<F, std::enable_if_t<std::is_invocable_v<F&, source_arg_t<S
 /// What `F` returns from the sources' values; void where it cannot be called with them.
 template <class F, class... Sources>
 using computed_value_t = typename ComputedResult<F, void, Sources...>::type;
+
+/// In debug builds, asserts that every source of a computed property was constructed before it
+/// (see `Link::check`); it is checked when an observer is connected, and when it leaves them.
+template <std::size_t N>
+void check_links(const Link (&links)[N]) noexcept {
+    for (const Link& l : links) {
+        l.check();
+    }
+}
 
 /// The dependents of source `s`, kept by the notifying getter-setter it is built on.
 template <class Source>
@@ -251,6 +261,7 @@ public:
             std::is_invocable_v<G&, const T&>,
             "Computed: an observer of a computed property takes the new value (const T&); a "
             "computed property keeps no value from before a recompute");
+        detail::check_links(computedState.links);
         return NotifyingGS<T>::onWrite(std::forward<G>(observer));
     }
 
@@ -261,6 +272,7 @@ public:
             std::is_invocable_v<G&, const T&>,
             "Computed: an observer of a computed property takes the new value (const T&); a "
             "computed property keeps no value from before a recompute");
+        detail::check_links(computedState.links);
         return NotifyingGS<T>::onChange(std::forward<G>(observer));
     }
 

@@ -64,13 +64,18 @@ struct Link {
 
     void attach(Dependents& d, Node& n) noexcept;
 
+    /// In debug builds, asserts that the chain still holds this link: what points to a linked
+    /// link is the link itself, unless its source was constructed after the computed property
+    /// linked into it, and the source's construction forgot the link.
+    void check() const noexcept {
+        assert((prev == nullptr || *prev == this) &&
+               "property::Computed: a source was constructed after the computed property that "
+               "reads it; in a class, declare the sources before the computed member");
+    }
+
     void detach() noexcept {
+        check();
         if (prev != nullptr) {
-            // What points to a linked link is itself, unless the source was constructed after
-            // the computed property linked into it, which its construction then forgot.
-            assert(*prev == this &&
-                   "property::Computed: a source was constructed after the computed property "
-                   "that reads it; in a class, declare the sources before the computed member");
             *prev = next;
             if (next != nullptr) {
                 next->prev = prev;
