@@ -420,9 +420,14 @@ public:
     explicit Computed(F f, Sources&... sources)
         : Base(detail::BuildGS{}, std::move(f), sources...) {}
 
-    /// As above, with a default-constructed `F`.
+    /// As above, with a default-constructed `F` (not a pointer, which would be null).
     template <class G = F, std::enable_if_t<std::is_default_constructible_v<G>, int> = 0>
-    explicit Computed(Sources&... sources) : Computed(F(), sources...) {}
+    explicit Computed(Sources&... sources) : Computed(F(), sources...) {
+        static_assert(!std::is_pointer_v<G> && !std::is_member_pointer_v<G>,
+                      "Computed<F, Sources...>: F is a pointer, which default-constructed is "
+                      "null; give the function first: Computed<F, Sources...> c{&function, "
+                      "sources...}");
+    }
 
     Computed(const Computed&) = delete;
     Computed& operator=(const Computed&) = delete;
