@@ -39,7 +39,24 @@
 /// - Lifetimes: destroying a source leaves the computed properties that read it with their last
 ///   value, and they stop updating (they leave their other sources too; `rebind` binds them
 ///   again). Destroying a computed property unlinks it from its sources. Sources must be
-///   constructed before the computed property (in a class: declared before it).
+///   constructed before the computed property (in a class: declared before it); one constructed
+///   after it was read before it existed, and its construction forgot the computed property,
+///   which no write of it then reaches. Debug builds stop such a program with an `assert` when
+///   an observer of that computed property is connected, and when it leaves its sources
+///   (destroyed, rebound, or left by another source).
+/// - Class members: C++ deduces no template arguments of a data member, so a member
+///   `property::Computed title{f, name, count};` is the compiler's own error ("argument
+///   deduction not allowed in non-static struct member", "invalid use of template-name ...
+///   without an argument list"), which nothing of the library can come before. Name the types,
+///   with a function object type `F` that can be default-constructed (from C++20, also `decltype`
+///   of a lambda that captures nothing), after the sources:
+///
+///       Text name;
+///       Number count;
+///       property::Computed<Describe, decltype(name), decltype(count)> title{name, count};
+///
+///   or a pointer to function: `property::Computed<std::string (*)(const std::string&, int),
+///   Text, Number> title{&describe, name, count};`.
 /// - Threads: a computed property, its sources and everything computed from them are used by one
 ///   thread at a time; sources over a thread-safe base (`AtomicGS`) are refused. Distinct
 ///   graphs may be used on distinct threads at once.
@@ -117,8 +134,18 @@ struct ComputedResult<F, std::enable_if_t<std::is_invocable_v<F&, source_arg_t<S
     using type = remove_cvref_t<std::invoke_result_t<F&, source_arg_t<Sources>...>>;
 };
 
+/// What `F` returns from the sources' values; void where it cannot be called with them.
 template <class F, class... Sources>
 using computed_value_t = typename ComputedResult<F, void, Sources...>::type;
+
+/// In debug builds, asserts that every source of a computed property was constructed before it
+/// (see `Link::check`); it is checked when an observer is connected, and when it leaves them.
+template <std::size_t N>
+void check_links(const Link (&links)[N]) noexcept {
+    for (const Link& l : links) {
+        l.check();
+    }
+}
 
 /// The dependents of source `s`, kept by the notifying getter-setter it is built on.
 template <class Source>
@@ -126,12 +153,16 @@ Dependents& dependents_of(Source& s) noexcept {
     return notifying_dependents(static_cast<source_gs_t<Source>&>(s));
 }
 
-template <class T, class... Sources>
-inline constexpr bool computed_ok_v =
+/// True when `Sources...` are sources `ComputedGS` takes (its static_asserts say why not).
+template <class... Sources>
+inline constexpr bool computed_sources_ok_v =
     sizeof...(Sources) > 0 &&
     (... && !std::is_const_v<Sources>)&&(...&& is_source<Sources>::value) &&
-    (... &&
-     !std::is_base_of_v<ThreadSafeGS, source_gs_t<Sources>>)&&std::is_default_constructible_v<T>;
+    (... && !std::is_base_of_v<ThreadSafeGS, source_gs_t<Sources>>);
+
+template <class T, class... Sources>
+inline constexpr bool computed_ok_v =
+    computed_sources_ok_v<Sources...>&& std::is_default_constructible_v<T>;
 
 }  // namespace detail
 
@@ -146,6 +177,32 @@ template <class GS>
 struct is_computed_gs : std::false_type {};
 template <class T, class F, class... Sources>
 struct is_computed_gs<ComputedGS<T, F, Sources...>> : std::true_type {};
+
+/// The base of a `Computed` whose `F` cannot be called with its sources' values: it takes any
+/// constructor arguments and instantiates nothing, so that `Computed`'s static_assert is the
+/// only diagnostic.
+struct NotComputed {
+    template <class... Args>
+    explicit NotComputed(Args&&... /*args*/) noexcept {}
+};
+
+/// What `Computed<F, Sources...>` derives from: the property of what `F` returns. Where `F`
+/// cannot be called with the sources' values, `NotComputed` when the sources are fine (and
+/// `Computed`'s static_assert says what is wrong), and otherwise a property of `Rejected`, whose
+/// getter-setter says what is wrong with the sources.
+template <class F, class... Sources>
+using computed_base_t =
+    std::conditional_t<!std::is_void_v<computed_value_t<F, Sources...>>,
+                       Property<computed_value_t<F, Sources...>,
+                                ComputedGS<computed_value_t<F, Sources...>, F, Sources...>>,
+                       std::conditional_t<computed_sources_ok_v<Sources...>, NotComputed,
+                                          Property<Rejected, ComputedGS<Rejected, F, Sources...>>>>;
+
+/// True when `F` can be called with the values of `Sources...` and returns a value, or when
+/// the sources themselves are refused (which `ComputedGS` reports).
+template <class F, class... Sources>
+inline constexpr bool computed_callable_v =
+    !std::is_void_v<computed_value_t<F, Sources...>> || !computed_sources_ok_v<Sources...>;
 }  // namespace detail
 
 /// The getter-setter of `Computed<F, Sources...>`: a `NotifyingGS<T>` whose value is stored
@@ -204,6 +261,7 @@ public:
             std::is_invocable_v<G&, const T&>,
             "Computed: an observer of a computed property takes the new value (const T&); a "
             "computed property keeps no value from before a recompute");
+        detail::check_links(computedState.links);
         return NotifyingGS<T>::onWrite(std::forward<G>(observer));
     }
 
@@ -214,6 +272,7 @@ public:
             std::is_invocable_v<G&, const T&>,
             "Computed: an observer of a computed property takes the new value (const T&); a "
             "computed property keeps no value from before a recompute");
+        detail::check_links(computedState.links);
         return NotifyingGS<T>::onChange(std::forward<G>(observer));
     }
 
@@ -347,15 +406,13 @@ private:
 /// with `Computed c(f, sources...)` (the types deduced), or `Computed<F, Sources...> c(sources...)`
 /// where `F` is default-constructible (a class member, for example).
 template <class F, class... Sources>
-class Computed
-    : public Property<detail::computed_value_t<F, Sources...>,
-                      ComputedGS<detail::computed_value_t<F, Sources...>, F, Sources...>> {
-    static_assert(!std::is_void_v<detail::computed_value_t<F, Sources...>>,
-                  "Computed<F, Sources...>: F must be callable with the sources' values (a "
-                  "const T& for a class type, a T for a primitive one) and return a value");
+class Computed : public detail::computed_base_t<F, Sources...> {
+    static_assert(detail::computed_callable_v<F, Sources...>,
+                  "Computed<F, Sources...>: F must be callable with the sources' values and "
+                  "return a value; take each value by value or by const&, not by non-const "
+                  "reference");
 
-    using T = detail::computed_value_t<F, Sources...>;
-    using Base = Property<T, ComputedGS<T, F, Sources...>>;
+    using Base = detail::computed_base_t<F, Sources...>;
 
 public:
     /// Computes the value from `sources` with `f` and follows their writes. Throws what `f`
@@ -363,9 +420,14 @@ public:
     explicit Computed(F f, Sources&... sources)
         : Base(detail::BuildGS{}, std::move(f), sources...) {}
 
-    /// As above, with a default-constructed `F`.
+    /// As above, with a default-constructed `F` (not a pointer, which would be null).
     template <class G = F, std::enable_if_t<std::is_default_constructible_v<G>, int> = 0>
-    explicit Computed(Sources&... sources) : Computed(F(), sources...) {}
+    explicit Computed(Sources&... sources) : Computed(F(), sources...) {
+        static_assert(!std::is_pointer_v<G> && !std::is_member_pointer_v<G>,
+                      "Computed<F, Sources...>: F is a pointer, which default-constructed is "
+                      "null; give the function first: Computed<F, Sources...> c{&function, "
+                      "sources...}");
+    }
 
     Computed(const Computed&) = delete;
     Computed& operator=(const Computed&) = delete;

@@ -18,9 +18,12 @@
 ///
 /// What it does not close: a class-type property is its value, so outside the owner the value's
 /// own named modifying operations (`name.append(...)`, `name.clear()`) and a `T&` bound to it
-/// still write, bypassing the getter-setter as they always do; and a deliberate conversion to the
-/// base `Property<T, GS>&` writes through it. A primitive property has no other way in, so
-/// outside its owner it is read-only.
+/// still write, bypassing the getter-setter as they always do; and a conversion to the base
+/// `Property<T, GS>&` writes through it, deliberate (`static_cast`) or not (an `Owned` binds to
+/// a function's `Property<T, GS>&` parameter, of a template too). C++ cannot refuse that
+/// binding and keep reads through `const Property<T, GS>&`: access to a base is the same for
+/// both. A primitive property has no way in but that conversion, so outside its owner it is
+/// read-only unless converted.
 
 #include <type_traits>
 #include <utility>

@@ -33,23 +33,29 @@ namespace property {
 /// stays and nothing below the validation runs (so nothing is announced).
 enum class OnInvalid {
     reject,         ///< the write does nothing
-    throwError,     ///< throws `InvalidValue<T>`, which holds the value
+    throwError,     ///< throws `InvalidValue<T>`, which holds the value (if it can be copied)
     assertInDebug,  ///< `assert` fails in debug builds; with `NDEBUG`, as `reject`
 };
 
 /// Thrown by a `ValidatingGS` with `OnInvalid::throwError` for a value that fails its check.
 /// `what()` shows the value where `T` can be written to a `std::ostream` (text in quotes);
-/// `value()` returns it.
+/// `value()` returns it where `T` is copy-constructible. An exception of a move-only `T` holds
+/// no value: the rejected one stays with the code that wrote it (`set(T&&)` leaves it as it was).
 /// Copying never throws (the value is shared between copies).
 template <class T>
 class InvalidValue : public std::invalid_argument {
 public:
-    /// Holds a copy of `v`.
-    explicit InvalidValue(const T& v)
-        : std::invalid_argument(describe(v)), rejected(std::make_shared<const T>(v)) {}
+    /// Holds a copy of `v`, where `T` is copy-constructible.
+    explicit InvalidValue(const T& v) : std::invalid_argument(describe(v)), rejected(keep(v)) {}
 
     /// The value that failed the check.
-    [[nodiscard]] const T& value() const noexcept { return *rejected; }
+    [[nodiscard]] const T& value() const noexcept {
+        static_assert(std::is_copy_constructible_v<T>,
+                      "InvalidValue<T>::value(): T cannot be copied, so the exception holds no "
+                      "value; the rejected value is still the writer's (set(T&&) leaves it as it "
+                      "was)");
+        return *rejected;
+    }
 
 private:
     template <class V, class = void>
@@ -72,7 +78,16 @@ private:
         return text.str();
     }
 
-    std::shared_ptr<const T> rejected;
+    static std::shared_ptr<const T> keep(const T& v) {
+        if constexpr (std::is_copy_constructible_v<T>) {
+            return std::make_shared<const T>(v);
+        } else {
+            static_cast<void>(v);
+            return nullptr;
+        }
+    }
+
+    std::shared_ptr<const T> rejected;  // null where T cannot be copied
 };
 
 namespace detail {

@@ -40,6 +40,7 @@
 //   see that none has with one load of an ordinary variable (see GraphThreads).
 
 #include <atomic>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -63,7 +64,17 @@ struct Link {
 
     void attach(Dependents& d, Node& n) noexcept;
 
+    /// In debug builds, asserts that the chain still holds this link: what points to a linked
+    /// link is the link itself, unless its source was constructed after the computed property
+    /// linked into it, and the source's construction forgot the link.
+    void check() const noexcept {
+        assert((prev == nullptr || *prev == this) &&
+               "property::Computed: a source was constructed after the computed property that "
+               "reads it; in a class, declare the sources before the computed member");
+    }
+
     void detach() noexcept {
+        check();
         if (prev != nullptr) {
             *prev = next;
             if (next != nullptr) {
