@@ -13,15 +13,18 @@
 /// Sources are notifying properties (`Property<T, NotifyingGS<T, Base>>`, an `Owned` one, or
 /// another computed property), of any value types; the function receives each source's value
 /// (a `const T&` for a class type, a copy for a primitive one). A computed property is a
-/// notifying property itself: it is its value, prints, compares and hashes as it, can be
-/// observed with `onWrite` and `onChange`, and can be the source of others.
+/// notifying property itself: it is its value, prints, compares and hashes as it, binds like a
+/// tuple where its value is one (`const auto& [x, y] = c;`), can be observed with `onWrite` and
+/// `onChange`, and can be the source of others.
 ///
 /// Rules:
 /// - Read-only: `set`, value assignment, `modify` and compound assignment do not compile; write
 ///   to a source instead. Copying and moving are deleted: a computed property is bound to its
-///   sources by address. `rebind(c, f, sources...)` binds it to another function or other
-///   sources of the same types. No property can depend on itself, directly or through others:
-///   its type names its sources' types, so such a declaration or rebinding does not compile.
+///   sources by address. `rebind(c, f, sources...)` binds it to another function, converted
+///   to its function type (a lambda of the same closure type, or any lambda where it holds a
+///   `std::function`), or to other sources of the same types. No property can depend on itself,
+///   directly or through others: its type names its sources' types, so such a declaration or
+///   rebinding does not compile.
 /// - Glitch-free: after a write to a source, every computed property that depends on it,
 ///   directly or not, is recomputed once, each after those it reads, before any observer runs;
 ///   then the source's observers are called, then those of the computed properties, in that
