@@ -118,10 +118,9 @@ struct Scale {
 
     Scale(int factor, bool refuse) : k(factor), refused(refuse) {}
     Scale(const Scale&) = default;
-    // NOLINTNEXTLINE(performance-noexcept-move-constructor): a move that may throw, on purpose
     Scale(Scale&& other) noexcept(false) : k(other.k), refused(other.refused) {}
     Scale& operator=(const Scale&) = default;
-    // NOLINTNEXTLINE(performance-noexcept-move-constructor): an assignment that throws, on purpose
+    // NOLINTNEXTLINE(bugprone-exception-escape): an assignment that throws, on purpose
     Scale& operator=(Scale&& other) noexcept(false) {
         if (other.refused) {
             throw std::runtime_error("refused");
