@@ -3,7 +3,9 @@
 
 int main() {
     property::Property<int, property::NotifyingGS<int>> width(2);
-    property::Computed scaled(+[](int w) { return 2 * w; }, width);  // holds a function pointer
+    int (*twice)(int) = [](int w) { return 2 * w; };
+    property::Computed scaled(twice, width);
     const int k = 3;
-    property::rebind(scaled, [k](int w) { return k * w; }, width);  // a capture: no pointer
+    auto times = [k](int w) { return k * w; };  // with a capture: no function pointer
+    property::rebind(scaled, times, width);
 }

@@ -3,6 +3,8 @@
 
 int main() {
     property::Property<int, property::NotifyingGS<int>> width(2);
-    property::Computed twice([](int w) { return 2 * w; }, width);
-    property::rebind(twice, [](int w) { return 3 * w; }, width);  // another closure type
+    auto twice = [](int w) { return 2 * w; };
+    auto thrice = [](int w) { return 3 * w; };  // another lambda: another closure type
+    property::Computed scaled(twice, width);
+    property::rebind(scaled, thrice, width);
 }
