@@ -151,9 +151,7 @@ template <class GS>
 struct is_computed_gs : std::false_type {};
 template <class T, class F, class... Sources>
 struct is_computed_gs<ComputedGS<T, F, Sources...>> : std::true_type {};
-}  // namespace detail
 
-namespace detail {
 template <class T, class F, class... Sources>
 struct Recomputer;
 
@@ -210,7 +208,8 @@ class ComputedGS : public NotifyingGS<T>, private detail::GraphNode {
                   "Computed<F, Sources...>: the value F returns must be default-constructible");
 
     // Everything but the public operations lives in detail::Recomputer, so that a class-type
-    // value keeps its own member names (of every computed property: a source's is marked read).
+    // value keeps its own member names. Every computed property's is a friend: each marks its
+    // computed sources as read.
     template <class T2, class F2, class... S2>
     friend struct detail::Recomputer;
 
