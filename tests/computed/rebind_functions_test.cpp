@@ -147,4 +147,16 @@ TEST(ComputedRebindFunction, AFunctionWhoseAssignmentThrowsLeavesTheOldSources) 
     EXPECT_EQ(value, 90);
 }
 
+struct Twice {
+    int operator()(int v) const { return 2 * v; }
+};
+
+TEST(ComputedRebindFunction, BracesRebindADefaultConstructedFunctionToOtherSources) {
+    IntProp a(1);
+    IntProp b(5);
+    Computed<Twice, IntProp> value(a);
+    property::rebind(value, {}, b);
+    EXPECT_EQ(value, 10);
+}
+
 }  // namespace

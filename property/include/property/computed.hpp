@@ -428,8 +428,9 @@ struct refuses_value<ComputedGS<T, F, Sources...>>
 
 /// Binds `c` to `sources` (of the types `c` was declared with) with `f`, converted to `c`'s
 /// function type `F`, recomputes it and announces the new value as a write. If converting or
-/// calling `f` throws, nothing has changed.
-template <class F, class... Sources, class G>
+/// calling `f` throws, nothing has changed. `rebind(c, {}, sources...)` binds a default-constructed
+/// `F`.
+template <class F, class... Sources, class G = F>
 void rebind(Computed<F, Sources...>& c, G&& f, Sources&... sources) {
     constexpr bool converts = std::is_constructible_v<F, G&&>;
     static_assert(converts,
