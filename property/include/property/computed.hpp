@@ -13,15 +13,18 @@
 /// Sources are notifying properties (`Property<T, NotifyingGS<T, Base>>`, an `Owned` one, or
 /// another computed property), of any value types; the function receives each source's value
 /// (a `const T&` for a class type, a copy for a primitive one). A computed property is a
-/// notifying property itself: it is its value, prints, compares and hashes as it, can be
-/// observed with `onWrite` and `onChange`, and can be the source of others.
+/// notifying property itself: it is its value, prints, compares and hashes as it, binds like a
+/// tuple where its value is one (`const auto& [x, y] = c;`), can be observed with `onWrite` and
+/// `onChange`, and can be the source of others.
 ///
 /// Rules:
 /// - Read-only: `set`, value assignment, `modify` and compound assignment do not compile; write
 ///   to a source instead. Copying and moving are deleted: a computed property is bound to its
-///   sources by address. `rebind(c, f, sources...)` binds it to another function or other
-///   sources of the same types. No property can depend on itself, directly or through others:
-///   its type names its sources' types, so such a declaration or rebinding does not compile.
+///   sources by address. `rebind(c, f, sources...)` binds it to another function, converted
+///   to its function type (a lambda of the same closure type, or any lambda where it holds a
+///   `std::function`), or to other sources of the same types. No property can depend on itself,
+///   directly or through others: its type names its sources' types, so such a declaration or
+///   rebinding does not compile.
 /// - Glitch-free: after a write to a source, every computed property that depends on it,
 ///   directly or not, is recomputed once, each after those it reads, before any observer runs;
 ///   then the source's observers are called, then those of the computed properties, in that
@@ -66,6 +69,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <new>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -203,15 +208,45 @@ using computed_base_t =
 template <class F, class... Sources>
 inline constexpr bool computed_callable_v =
     !std::is_void_v<computed_value_t<F, Sources...>> || !computed_sources_ok_v<Sources...>;
+
+template <class T, class F, class... Sources>
+struct Recomputer;
+
+/// What a computed property is bound to: its function and its sources, replaced whole by
+/// rebind, and one link into each source's chain of dependents.
+template <class F, class... Sources>
+struct ComputedState {
+    using Bound = std::tuple<F, Sources*...>;
+
+    ComputedState(F&& f, Sources&... sources) : bound(std::move(f), &sources...) {}
+    ComputedState(const ComputedState&) = delete;
+    ComputedState& operator=(const ComputedState&) = delete;
+    ~ComputedState() { bound.~Bound(); }
+
+    /// Holds `f` and `sources` in place of the function and sources held. Where moving `F`
+    /// cannot throw, the new ones are constructed in the old ones' place (a lambda has no
+    /// assignment); otherwise they are assigned, and if that throws, the sources stay and the
+    /// function is as `F`'s assignment left it.
+    void replace(F&& f, Sources&... sources) noexcept(std::is_nothrow_move_constructible_v<F>) {
+        if constexpr (std::is_nothrow_move_constructible_v<F>) {
+            bound.~Bound();
+            ::new (static_cast<void*>(std::addressof(bound))) Bound(std::move(f), &sources...);
+        } else {
+            bound = Bound(std::move(f), &sources...);
+        }
+    }
+
+    union {
+        Bound bound;  // the function (taking no room if empty), the sources
+    };
+    Link links[sizeof...(Sources)];
+};
 }  // namespace detail
 
 /// The getter-setter of `Computed<F, Sources...>`: a `NotifyingGS<T>` whose value is stored
 /// only by recomputing `F` of the sources. Its `set` refuses to compile.
-template <class F, class... Sources>
-void rebind(Computed<F, Sources...>& c, F f, Sources&... sources);
-
 template <class T, class F, class... Sources>
-class ComputedGS : public NotifyingGS<T>, private detail::Node {
+class ComputedGS : public NotifyingGS<T>, private detail::GraphNode {
     static_assert(sizeof...(Sources) > 0,
                   "Computed<F, Sources...> needs at least one source property; a value that "
                   "never changes is a plain Property");
@@ -229,19 +264,19 @@ class ComputedGS : public NotifyingGS<T>, private detail::Node {
     static_assert(std::is_default_constructible_v<T>,
                   "Computed<F, Sources...>: the value F returns must be default-constructible");
 
-    using Stored = default_gs_t<T>;
-    template <class F2, class... S2>
-    friend void rebind(Computed<F2, S2...>& c, F2 f, S2&... sources);
+    // Everything but the public operations lives in detail::Recomputer, so that a class-type
+    // value keeps its own member names. Every computed property's is a friend: each marks its
+    // computed sources as read.
     template <class T2, class F2, class... S2>
-    friend class ComputedGS;  // to mark its computed sources as read (link)
+    friend struct detail::Recomputer;
 
 public:
     /// Binds to `sources` and computes the value. Throws what `f` throws, binding nothing.
     ComputedGS(detail::BuildGS /*tag*/, F f, Sources&... sources)
-        : detail::Node(nodeOps, Machinery::dependents(*this)),
-          computedState{{std::move(f), &sources...}, {}} {
-        store(compute());
-        link();
+        : detail::GraphNode(detail::Recomputer<T, F, Sources...>::nodeOps,
+                            detail::Recomputer<T, F, Sources...>::Machinery::dependents(*this)),
+          computedState(std::move(f), sources...) {
+        detail::Recomputer<T, F, Sources...>::start(*this);
     }
 
     ComputedGS(const ComputedGS&) = delete;
@@ -249,7 +284,7 @@ public:
 
     /// Unlinks it from its sources; the properties computed from it keep their last value.
     ~ComputedGS() {
-        unlink();
+        detail::Recomputer<T, F, Sources...>::unlink(*this);
         dequeue(detail::graph, *this);
     }
 
@@ -297,110 +332,117 @@ public:
     }
 
 private:
-    struct State {
-        std::tuple<F, Sources*...> bound;  // the function (taking no room if empty), the sources
-        detail::Link links[sizeof...(Sources)];
-    };
+    detail::ComputedState<F, Sources...> computedState;
+};
 
-    using Machinery = detail::Notifier<T, Stored>;
+namespace detail {
 
-    T compute() {
+/// What `ComputedGS<T, F, Sources...>` does for the graph and for rebind.
+template <class T, class F, class... Sources>
+struct Recomputer {
+    using GS = ComputedGS<T, F, Sources...>;
+    using Stored = default_gs_t<T>;
+    using Machinery = Notifier<T, Stored>;
+
+    static GS& self(Node& n) noexcept { return static_cast<GS&>(n); }
+
+    static T compute(GS& c) {
         return std::apply(
             // cppcheck-suppress constParameter ; a mutable function object is called as it is
-            [](F& f, Sources*... s) -> T { return std::invoke(f, detail::source_value(*s)...); },
-            computedState.bound);
+            [](F& f, Sources*... s) -> T { return std::invoke(f, source_value(*s)...); },
+            c.computedState.bound);
     }
 
-    void store(T&& v) {
+    static void store(GS& c, T&& v) {
         if constexpr (std::is_class_v<T>) {
-            static_cast<T&>(*this) = std::move(v);
+            static_cast<T&>(c) = std::move(v);
         } else {
-            static_cast<Stored&>(*this).set(v);
+            static_cast<Stored&>(c).set(v);
         }
     }
 
-    void link() noexcept {
+    /// Computes the value of a property just bound and links it into its sources' chains.
+    static void start(GS& c) {
+        store(c, compute(c));
+        link(c);
+    }
+
+    static void link(GS& c) noexcept {
         std::size_t i = 0;
         std::apply(
             [&](const F& /*f*/, Sources*... s) {
-                (computedState.links[i++].attach(detail::dependents_of(*s), *this), ...);
+                (c.computedState.links[i++].attach(dependents_of(*s), c), ...);
                 (markRead(*s), ...);
             },
-            computedState.bound);
-        graphFlags &= ~detail::nodeOrphaned;
+            c.computedState.bound);
+        static_cast<Node&>(c).graphFlags &= ~nodeOrphaned;
     }
 
     /// Marks source `s`, if it is a computed property, as read by another: only those are
     /// searched for dependents when a write reaches them.
     template <class S>
     static void markRead(S& s) noexcept {
-        if constexpr (detail::is_computed_gs<detail::source_gs_t<S>>::value) {
-            static_cast<detail::Node&>(static_cast<detail::source_gs_t<S>&>(s)).graphFlags |=
-                detail::nodeRead;
+        if constexpr (is_computed_gs<source_gs_t<S>>::value) {
+            static_cast<Node&>(static_cast<source_gs_t<S>&>(s)).graphFlags |= nodeRead;
         } else {
             static_cast<void>(s);
         }
     }
 
-    void unlink() noexcept {
-        for (detail::Link& l : computedState.links) {
+    static void unlink(GS& c) noexcept {
+        for (Link& l : c.computedState.links) {
             l.detach();
         }
     }
 
-    /// Binds to `sources` with `f`, as rebind documents.
-    void rebindTo(F f, Sources&... sources) {
-        T next = std::invoke(f, detail::source_value(sources)...);
-        unlink();
-        computedState.bound = std::tuple<F, Sources*...>(std::move(f), &sources...);
-        link();
-        NotifyingGS<T>& self = *this;
-        Machinery::write(self, [&] { store(std::move(next)); });
+    /// Binds `c` to `sources` with `f`, as rebind documents.
+    static void rebind(GS& c, F&& f, Sources&... sources) {
+        T next = std::invoke(f, source_value(sources)...);
+        c.computedState.replace(std::move(f), sources...);
+        unlink(c);
+        link(c);
+        NotifyingGS<T>& written = c;
+        Machinery::write(written, [&] { store(c, std::move(next)); });
     }
 
-    static ComputedGS& self(detail::Node& n) noexcept { return static_cast<ComputedGS&>(n); }
-
     /// Runs the function and stores its value; returns what the graph is to do (recomputed*).
-    PROPERTY_DETAIL_ALWAYS_INLINE static unsigned refresh(ComputedGS& c) {
-        if ((c.graphFlags & detail::nodeOrphaned) != 0) {
+    PROPERTY_DETAIL_ALWAYS_INLINE static unsigned refresh(GS& c) {
+        if ((static_cast<Node&>(c).graphFlags & nodeOrphaned) != 0) {
             return 0;
         }
-        T next = c.compute();
+        T next = compute(c);
         if (!Machinery::observed(c)) {
-            c.store(std::move(next));
+            store(c, std::move(next));
             return 0;
         }
         bool changed = true;
-        if constexpr (detail::is_equality_comparable<T>::value) {
+        if constexpr (is_equality_comparable<T>::value) {
             changed = !static_cast<bool>(next == Machinery::read(c));
         }
-        c.store(std::move(next));
-        return detail::recomputedAnnounce | (changed ? detail::recomputedChanged : 0U);
+        store(c, std::move(next));
+        return recomputedAnnounce | (changed ? recomputedChanged : 0U);
     }
 
-    static unsigned recomputeNode(detail::Node& n) { return refresh(self(n)); }
+    static unsigned recomputeNode(Node& n) { return refresh(self(n)); }
 
-    static void updateNode(detail::Node& n) {
+    static void updateNode(Node& n) {
         const unsigned done = refresh(self(n));
-        if (detail::recomputedAlone(detail::graph, n, done)) {
-            Machinery::announceStored(self(n), (done & detail::recomputedChanged) != 0);
+        if (recomputedAlone(graph, n, done)) {
+            Machinery::announceStored(self(n), (done & recomputedChanged) != 0);
         }
     }
 
-    static void announceNode(detail::Node& n, bool changed) {
-        Machinery::announceStored(self(n), changed);
+    static void announceNode(Node& n, bool changed) { Machinery::announceStored(self(n), changed); }
+
+    static void orphanNode(Node& n) noexcept {
+        unlink(self(n));
+        n.graphFlags |= nodeOrphaned;
     }
 
-    static void orphanNode(detail::Node& n) noexcept {
-        self(n).unlink();
-        n.graphFlags |= detail::nodeOrphaned;
-    }
-
-    static constexpr detail::NodeOps nodeOps{&recomputeNode, &announceNode, &orphanNode,
-                                             &updateNode};
-
-    State computedState;
+    static constexpr NodeOps nodeOps{&recomputeNode, &announceNode, &orphanNode, &updateNode};
 };
+
+}  // namespace detail
 
 /// A property computed by `F` from `Sources...` (property types; see the file comment). Made
 /// with `Computed c(f, sources...)` (the types deduced), or `Computed<F, Sources...> c(sources...)`
@@ -412,13 +454,11 @@ class Computed : public detail::computed_base_t<F, Sources...> {
                   "return a value; take each value by value or by const&, not by non-const "
                   "reference");
 
-    using Base = detail::computed_base_t<F, Sources...>;
-
 public:
     /// Computes the value from `sources` with `f` and follows their writes. Throws what `f`
     /// throws.
     explicit Computed(F f, Sources&... sources)
-        : Base(detail::BuildGS{}, std::move(f), sources...) {}
+        : detail::computed_base_t<F, Sources...>(detail::BuildGS{}, std::move(f), sources...) {}
 
     /// As above, with a default-constructed `F` (not a pointer, which would be null).
     template <class G = F, std::enable_if_t<std::is_default_constructible_v<G>, int> = 0>
@@ -432,7 +472,7 @@ public:
     Computed(const Computed&) = delete;
     Computed& operator=(const Computed&) = delete;
     // The property's value assignment, so that it is refused with the reason.
-    using Base::operator=;
+    using detail::computed_base_t<F, Sources...>::operator=;
     ~Computed() = default;
 };
 
@@ -446,12 +486,30 @@ struct refuses_value<ComputedGS<T, F, Sources...>>
     : std::bool_constant<!computed_ok_v<T, Sources...>> {};
 }  // namespace detail
 
-/// Binds `c` to `sources` (of the types `c` was declared with) with `f`, recomputes it and
-/// announces the new value as a write. If `f` throws, nothing has changed.
-template <class F, class... Sources>
-void rebind(Computed<F, Sources...>& c, F f, Sources&... sources) {
-    static_cast<ComputedGS<detail::computed_value_t<F, Sources...>, F, Sources...>&>(c).rebindTo(
-        std::move(f), sources...);
+/// Binds `c` to `sources` (of the types `c` was declared with) with `f`, converted to `c`'s
+/// function type `F`, recomputes it and announces the new value as a write. If converting or
+/// calling `f` throws, nothing has changed. `rebind(c, {}, sources...)` binds a default-constructed
+/// `F`.
+template <class F, class... Sources, class G = F>
+void rebind(Computed<F, Sources...>& c, G&& f, Sources&... sources) {
+    constexpr bool converts = std::is_constructible_v<F, G&&>;
+    static_assert(converts,
+                  "property::rebind: the function must convert to the computed property's own "
+                  "function type F (a lambda converts only to its own closure type); to rebind "
+                  "to other lambdas, declare the property with a std::function, or with a "
+                  "function pointer for lambdas without captures");
+    constexpr bool replaceable =
+        std::is_nothrow_move_constructible_v<F> || std::is_move_assignable_v<F>;
+    static_assert(replaceable,
+                  "property::rebind: F's move constructor may throw and F has no move "
+                  "assignment, so the new function cannot safely take the old one's place; "
+                  "capture values whose moves cannot throw, or declare the property with a "
+                  "std::function");
+    if constexpr (converts && replaceable) {
+        F fn(std::forward<G>(f));
+        detail::Recomputer<detail::computed_value_t<F, Sources...>, F, Sources...>::rebind(
+            c, std::move(fn), sources...);
+    }
 }
 
 /// Any other sources: refused, with the reason.
@@ -466,7 +524,34 @@ void rebind(Computed<F, Sources...>& /*c*/, G&& /*f*/, Others&... /*sources*/) {
 
 }  // namespace property
 
+namespace property::detail {
+template <class F, class List>
+struct ComputedListValue;
+template <class F, class... Sources>
+struct ComputedListValue<F, std::tuple<Sources...>> {
+    using type = computed_value_t<F, Sources...>;
+};
+
+/// `F`, where what `F` computes from the sources `List` names (a `std::tuple` of them) is
+/// tuple-like; otherwise a substitution failure.
+template <class F, class List,
+          std::size_t = std::tuple_size<typename ComputedListValue<F, List>::type>::value>
+using with_tuple_value_t = F;
+}  // namespace property::detail
+
 namespace std {
+/// A computed property of a tuple-like value is tuple-like as its value is, as every property:
+/// `const auto& [x, y] = c;` binds its elements (a computed property cannot be copied, so it is
+/// bound by reference).
+template <class F, class... Sources>
+struct tuple_size<
+    property::Computed<property::detail::with_tuple_value_t<F, std::tuple<Sources...>>, Sources...>>
+    : tuple_size<property::detail::computed_value_t<F, Sources...>> {};
+
+template <size_t I, class F, class... Sources>
+struct tuple_element<I, property::Computed<F, Sources...>>
+    : tuple_element<I, property::detail::computed_value_t<F, Sources...>> {};
+
 /// A computed property hashes as its value does, as every property.
 template <class F, class... Sources>
 struct hash<property::Computed<F, Sources...>>

@@ -52,7 +52,8 @@
 
 namespace property::detail {
 
-struct Node;
+struct GraphNode;
+using Node = GraphNode;  // the graph's own name for it
 class Dependents;
 
 /// One edge of the graph: a computed property (`node`) reading a source. Lives in the computed
@@ -211,13 +212,14 @@ inline constexpr unsigned nodeChanged = 4;  // ...as a write that changed the va
 inline constexpr unsigned nodeOrphaned = 8;
 inline constexpr unsigned nodeRead = 16;  // another computed property has read it (kept after)
 
-/// A computed property, as the graph sees it (a private base of ComputedGS; its member names
-/// are prefixed so that they hide no name of a class-type value).
-struct Node {
-    Node(const NodeOps& ops, Dependents& own) noexcept : graphOps(&ops), graphDependents(&own) {}
-    Node(const Node&) = delete;
-    Node& operator=(const Node&) = delete;
-    ~Node() = default;
+/// A computed property, as the graph sees it (a private base of ComputedGS; its name and its
+/// members' names are prefixed so that they hide no name of a class-type value).
+struct GraphNode {
+    GraphNode(const NodeOps& ops, Dependents& own) noexcept
+        : graphOps(&ops), graphDependents(&own) {}
+    GraphNode(const GraphNode&) = delete;
+    GraphNode& operator=(const GraphNode&) = delete;
+    ~GraphNode() = default;
 
     const NodeOps* graphOps;
     Dependents* graphDependents;        // the computed properties that read this one
