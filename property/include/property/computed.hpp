@@ -292,11 +292,20 @@ private:
     /// Binds to `sources` with `f`, as rebind documents.
     void rebindTo(F f, Sources&... sources) {
         T next = std::invoke(f, detail::source_value(sources)...);
-        unlink();
-        computedState.bound = std::tuple<F, Sources*...>(std::move(f), &sources...);
-        link();
         NotifyingGS<T>& self = *this;
-        Machinery::write(self, [&] { store(std::move(next)); });
+        detail::Graph& g = detail::graph;
+        if (g.batches != 0) {
+            // Noted first, so that a failure changes nothing; announced once when the batch ends.
+            detail::pendingOf(g, &self, &Machinery::dependents(self), &Machinery::announceNoted)
+                .node = this;
+        }
+        // Relinked as the write stores: the write allocates what it needs before it stores.
+        Machinery::write(self, [&] {
+            unlink();
+            computedState.bound = std::tuple<F, Sources*...>(std::move(f), &sources...);
+            link();
+            store(std::move(next));
+        });
     }
 
     static ComputedGS& self(detail::Node& n) noexcept { return static_cast<ComputedGS&>(n); }
