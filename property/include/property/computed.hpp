@@ -29,7 +29,10 @@
 ///   when the value changed). An observer that writes to a source recomputes at once, and the
 ///   computed properties' announcements wait their turn.
 /// - Batches (`Batch`, in batch.hpp) defer recomputation and announcements to the end of the
-///   outermost batch; until then a computed property keeps the value it had.
+///   outermost batch (even from a source observed with old and new values, which is announced
+///   at once); until then a computed property keeps the value it had.
+/// - Moving out of a class-type source (constructing or assigning another property from it)
+///   recomputes and announces what is computed from it, from what the move left in it.
 /// - The function should only read its sources. A write it makes is made as in a batch that
 ///   ends once the properties being recomputed are: stored at once, then recomputed from and
 ///   announced (a function that writes on every call to a property it depends on never lets
@@ -394,7 +397,8 @@ struct refuses_value<ComputedGS<T, F, Sources...>>
 }  // namespace detail
 
 /// Binds `c` to `sources` (of the types `c` was declared with) with `f`, recomputes it and
-/// announces the new value as a write. If `f` throws, nothing has changed.
+/// announces the new value as a write (in a batch, once at its end). If `f` throws, or an
+/// allocation fails, nothing has changed.
 template <class F, class... Sources>
 void rebind(Computed<F, Sources...>& c, F f, Sources&... sources) {
     static_cast<ComputedGS<detail::computed_value_t<F, Sources...>, F, Sources...>&>(c).rebindTo(
