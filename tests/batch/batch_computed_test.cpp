@@ -65,6 +65,11 @@ struct Graph {
     }
 };
 
+Log sorted(Log log) {
+    std::sort(log.begin(), log.end());
+    return log;
+}
+
 struct BatchCase {
     const char* name;
     std::function<void(Graph&)> writes;  // made in one batch
@@ -127,11 +132,7 @@ TEST_P(ComputedInABatch, IsRecomputedAndAnnouncedOnceAtTheEndAndNoObserverSeesAG
         g.log.clear();
     }
     EXPECT_EQ(during, c.duringBatch);
-    Log atEnd = g.log;
-    Log expected = c.atEnd;
-    std::sort(atEnd.begin(), atEnd.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(atEnd, expected);
+    EXPECT_EQ(sorted(g.log), sorted(c.atEnd));
     EXPECT_EQ(g.glitches, 0);
     EXPECT_EQ(g.fromA, 2 * *g.fromASource);
     EXPECT_EQ(g.sum, g.a + g.b);

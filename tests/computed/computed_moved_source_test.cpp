@@ -61,6 +61,11 @@ struct Moved {
     }
 };
 
+Log sorted(Log log) {
+    std::sort(log.begin(), log.end());
+    return log;
+}
+
 struct MoveCase {
     const char* name;
     std::function<void(Moved&)> move;
@@ -109,11 +114,7 @@ TEST_P(MovedSource, RecomputesAndAnnouncesWhatIsComputedFromItButNotItsOwnObserv
     ASSERT_TRUE(m.name.empty());  // what the library's moves leave in a long string
     EXPECT_EQ(m.length, 0U);
     EXPECT_EQ(m.greeting, "/0");
-    Log seen = m.log;
-    Log expected = c.expected;
-    std::sort(seen.begin(), seen.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(sorted(m.log), sorted(c.expected));
     EXPECT_EQ(m.glitches, 0);
     m.log.clear();
     m.name = std::string("again");  // still a source

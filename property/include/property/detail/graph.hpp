@@ -674,8 +674,8 @@ inline void endBatch() {  // NOLINT(misc-no-recursion): computing functions' wri
             }
         }
         recompute(g, list, failed);
-        for (std::size_t i = 0; i < notes->list.size(); ++i) {
-            const Pending p = notes->list[i];
+        for (const Pending& note : notes->list) {
+            const Pending p = note;  // an observer may destroy the property: forget changes note
             if (p.gs == nullptr || !p.heard) {
                 continue;
             }
