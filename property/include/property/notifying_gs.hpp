@@ -366,8 +366,7 @@ struct Notifier {
         Dependents& d = gs.notifyingObservers.dependents();
         Graph& g = graph;
         if (g.batches != 0) {
-            pendingOf(g, &gs, &d,
-                      &announceNoted);  // for its dependents: its observers hear nothing
+            pendingOf(g, &gs, &d, &announceNoted);  // unheard: for its dependents only
             return;
         }
         propagateMarked(d);
