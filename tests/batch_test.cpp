@@ -90,9 +90,12 @@ TEST(Batch, ObserversOfOldAndNewValuesHearOfEachWriteAtOnce) {
         Batch batch;
         f.a = 4;
         f.a = 6;
-        EXPECT_EQ(f.sum, 8);  // announced, and so recomputed, at once
+        EXPECT_EQ(pairs, (Log{"1->4", "4->6"}));  // announced at once
+        EXPECT_EQ(f.sum, 3);                      // computed properties still wait for the end
     }
     EXPECT_EQ(pairs, (Log{"1->4", "4->6"}));
+    EXPECT_EQ(f.sum, 8);
+    EXPECT_EQ(f.runs, 2);  // made, then once for the batch
 }
 
 TEST(Batch, PropertiesDestroyedDuringABatchAreForgotten) {

@@ -17,7 +17,9 @@
 ///   observers if one of the batch's writes changed it. Computed properties keep their value
 ///   until then, are recomputed once each, after those they read, and announced after the
 ///   written properties. Properties over a thread-safe getter-setter are announced at once,
-///   as outside a batch.
+///   as outside a batch, and so is a property observed with old and new values (a batch keeps
+///   no value from before a write); what is computed from the latter still waits for the end.
+///   A computed property rebound in a batch is announced once when it ends.
 /// - Batches nest: only the end of the outermost one recomputes and announces.
 /// - Ending: `end()` ends the batch (once; later calls do nothing). At the end of the outermost
 ///   batch, an exception thrown by an observer stops the announcements (those not made yet are
@@ -32,9 +34,10 @@
 ///   writes. End it on that thread.
 ///
 /// Cost: a write during a batch to a property that is observed or has dependents notes the
-/// property (one search of the batch's notes, which it allocates once) and, where its value type
-/// has `==`, compares the old and new values (copying the old one first where its getter-setter
-/// transforms what it is given). Writes to other properties cost what they cost outside.
+/// property (one look-up in an index of the batch's notes by the property's address, which grow
+/// with the batch: amortised constant time) and, where its value type has `==`, compares the old
+/// and new values (copying the old one first where its getter-setter transforms what it is
+/// given). Writes to other properties cost what they cost outside.
 
 #include <exception>
 #include <utility>

@@ -32,7 +32,10 @@
 ///   when the value changed). An observer that writes to a source recomputes at once, and the
 ///   computed properties' announcements wait their turn.
 /// - Batches (`Batch`, in batch.hpp) defer recomputation and announcements to the end of the
-///   outermost batch; until then a computed property keeps the value it had.
+///   outermost batch (even from a source observed with old and new values, which is announced
+///   at once); until then a computed property keeps the value it had.
+/// - Moving out of a class-type source (constructing or assigning another property from it)
+///   recomputes and announces what is computed from it, from what the move left in it.
 /// - The function should only read its sources. A write it makes is made as in a batch that
 ///   ends once the properties being recomputed are: stored at once, then recomputed from and
 ///   announced (a function that writes on every call to a property it depends on never lets
@@ -398,11 +401,20 @@ struct Recomputer {
     /// Binds `c` to `sources` with `f`, as rebind documents.
     static void rebind(GS& c, F&& f, Sources&... sources) {
         T next = std::invoke(f, source_value(sources)...);
-        c.computedState.replace(std::move(f), sources...);
-        unlink(c);
-        link(c);
         NotifyingGS<T>& written = c;
-        Machinery::write(written, [&] { store(c, std::move(next)); });
+        Graph& g = graph;
+        if (g.batches != 0) {
+            // Noted first, so that a failure changes nothing; announced once when the batch ends.
+            pendingOf(g, &written, &Machinery::dependents(written), &Machinery::announceNoted)
+                .node = static_cast<Node*>(&c);
+        }
+        // Relinked as the write stores: the write allocates what it needs before it stores.
+        Machinery::write(written, [&] {
+            c.computedState.replace(std::move(f), sources...);
+            unlink(c);
+            link(c);
+            store(c, std::move(next));
+        });
     }
 
     /// Runs the function and stores its value; returns what the graph is to do (recomputed*).

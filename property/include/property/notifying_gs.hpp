@@ -21,7 +21,10 @@
 /// from another property. Writes that are not: anything done through a class value's own
 /// operations (`p.append(...)`) or through a `T&` bound to a class-type property, since those
 /// never reach the getter-setter. A primitive property has no such way in, so every change to it
-/// is announced.
+/// is announced. Moving out of a property (constructing or assigning another from it) is not
+/// announced to its observers, but the computed properties that read it are recomputed from what
+/// the move left and announced (a move assignment does both in one batch); the move constructor
+/// is `noexcept` where `Base`'s is, so an exception from that recomputation calls std::terminate.
 ///
 /// Order and reentrancy, for one property on one thread:
 /// - Observers are called in the order they were connected, each once per announced write
@@ -68,6 +71,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "property/batch.hpp"
 #include "property/connection.hpp"
 #include "property/detail/config.hpp"
 #include "property/detail/graph.hpp"
@@ -140,8 +144,12 @@ public:
         : Base(static_cast<const Base&>(other)) {}
 
     /// Moves the value, not the observers: the new object has none and `other` keeps its own.
+    /// The computed properties that read `other` are recomputed from what the move left in it.
+    // NOLINTNEXTLINE(bugprone-exception-escape): noexcept as Base's move; see the file comment
     NotifyingGS(NotifyingGS&& other) noexcept(std::is_nothrow_move_constructible_v<Base>)
-        : Base(static_cast<Base&&>(other)) {}
+        : Base(static_cast<Base&&>(other)) {
+        Machinery::movedFrom(other);
+    }
 
     /// Copies `other`'s value with `Base`'s copy assignment, keeps this object's observers and
     /// announces the write to them. Returns `*this`.
@@ -156,15 +164,22 @@ public:
         return *this;
     }
 
-    /// Moves `other`'s value in with `Base`'s move assignment and announces it, as above.
+    /// Moves `other`'s value in with `Base`'s move assignment and announces it, as above. The
+    /// computed properties that read `other` are recomputed from what the move left in it, in
+    /// one batch with this write.
     // NOLINTNEXTLINE(performance-noexcept-move-constructor): the observers it calls may throw
     NotifyingGS& operator=(NotifyingGS&& other) {
-        Machinery::write(
-            *this,
-            [&]() PROPERTY_DETAIL_INLINE_LAMBDA {
-                static_cast<Base&>(*this) = static_cast<Base&&>(other);
-            },
-            Machinery::incoming(other));
+        auto store = [&]() PROPERTY_DETAIL_INLINE_LAMBDA {
+            static_cast<Base&>(*this) = static_cast<Base&&>(other);
+        };
+        if (!Machinery::movedFromMatters(other)) {
+            Machinery::write(*this, store, Machinery::incoming(other));
+            return *this;
+        }
+        Batch batch;
+        Machinery::write(*this, store, Machinery::incoming(other));
+        Machinery::movedFrom(other);
+        batch.end();
         return *this;
     }
 
@@ -331,6 +346,32 @@ struct Notifier {
 
     static bool observed(const GS& gs) noexcept { return !gs.notifyingObservers.empty(); }
 
+    /// Whether moving out of `gs` may leave stale what is computed from it: computed properties
+    /// read it, and its value is of a class type whose move may change the source.
+    static bool movedFromMatters(const GS& gs) noexcept {
+        if constexpr (!GS::PerThread && std::is_class_v<T> && !std::is_trivially_copyable_v<T>) {
+            return !gs.notifyingObservers.dependents().empty();
+        } else {
+            static_cast<void>(gs);
+            return false;
+        }
+    }
+
+    /// After a move out of `gs`: the computed properties that read it are recomputed from what
+    /// the move left and announced, as after a write only they hear of; in a batch, at its end.
+    static void movedFrom(GS& gs) {
+        if (!movedFromMatters(gs)) {
+            return;
+        }
+        Dependents& d = gs.notifyingObservers.dependents();
+        Graph& g = graph;
+        if (g.batches != 0) {
+            pendingOf(g, &gs, &d, &announceNoted);  // unheard: for its dependents only
+            return;
+        }
+        propagateMarked(d);
+    }
+
     /// Announces the value stored before (for computed properties and batches).
     PROPERTY_DETAIL_ALWAYS_INLINE static void announceStored(GS& gs, bool changed) {
         gs.notifyingObservers.announceStored(
@@ -414,8 +455,19 @@ struct Notifier {
                 incoming);
             return;
         }
-        if (g.batches != 0 && !gs.notifyingObservers.keepsBefore()) {
-            Pending& note = pendingOf(g, &gs, &gs.notifyingObservers.dependents(), &announceNoted);
+        if (g.batches != 0) {
+            Dependents& d = gs.notifyingObservers.dependents();
+            if (gs.notifyingObservers.keepsBefore()) {
+                // Announced at once (a batch keeps no value from before a write); what is computed
+                // from it waits for the batch's end, as from every other property.
+                if (!d.empty()) {
+                    pendingOf(g, &gs, &d, &announceNoted);
+                }
+                gs.notifyingObservers.write(
+                    store, [&gs]() -> decltype(auto) { return read(gs); }, incoming);
+                return;
+            }
+            Pending& note = pendingOf(g, &gs, &d, &announceNoted);
             const bool heard = !gs.notifyingObservers.muting();
             const bool changed = storeNoting(gs, store, incoming);
             note.changed = note.changed || changed;

@@ -28,23 +28,33 @@
 //   writer. An observer's exception ends the announcements: those still waiting are dropped
 //   (their values stay stored), and it reaches the writer.
 // - Batches: while a batch is open on this thread, a write to a property that is observed or has
-//   dependents is stored and noted (pendingOf), once per property; when the outermost batch
-//   ends (endBatch), every computed property depending on a noted one is recomputed once, then
-//   each noted property is announced once with its last value, then the computed ones.
+//   dependents is stored and noted (pendingOf), once per property, the note found by the
+//   property's address in constant time (Notes); when the outermost batch ends (endBatch), every
+//   computed property depending on a noted one is recomputed once, then each noted property is
+//   announced once with its last value, then the computed ones. A property noted only for its
+//   dependents (written while observed with old and new values, which hear of it at once, or
+//   moved from) is not announced again; a computed property rebound in the batch and recomputed
+//   at its end is announced once, with the recomputed ones.
 // - Lifetimes: destroying a source orphans the computed properties that read it (they keep
 //   their last value and leave their other sources); destroying a computed property unlinks it
-//   from its sources, from the queue of announcements and from a batch's notes.
+//   from its sources, from the queue of announcements (doubly linked, so in constant time) and
+//   from a batch's notes.
+// - Test hook: Graph::searched counts the entries the searches of notes examine, so that tests
+//   can tell that no batch operation's cost grows with the number of properties.
 // - Threads: the state of propagations and batches is per thread (graph); a graph of
 //   properties is used by one thread at a time. Besides it, a process-wide count (graphThreads)
 //   of the threads that may have a batch open or a recomputation running lets an observed write
 //   see that none has with one load of an ordinary variable (see GraphThreads).
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -225,6 +235,7 @@ struct GraphNode {
     Dependents* graphDependents;        // the computed properties that read this one
     Node* graphNext = nullptr;          // the next to recompute
     Node* graphAnnounceNext = nullptr;  // the next in the queue of announcements
+    Node* graphAnnouncePrev = nullptr;  // and the one before it
     unsigned graphFlags = 0;
 };
 
@@ -240,13 +251,33 @@ struct Pending {
     const void* gs;          // null once the property is destroyed
     Dependents* dependents;  // its dependents, to recompute when the batch ends
     void (*announce)(const void*, bool changed);
-    bool changed;
-    bool heard;  // a write was made while the property was not muted
+    Node* node;    // the computed property, where one was rebound: announced once at the end
+    bool changed;  // a write changed the value
+    bool heard;    // a write was made that its observers are to hear of at the end
+};
+
+/// Compares two properties' addresses, counting the comparison in `searched` (Graph's).
+struct SameProperty {
+    std::size_t* searched;
+    bool operator()(const void* a, const void* b) const noexcept {
+        ++*searched;
+        return a == b;
+    }
+};
+
+/// The notes of one batch: one per property, in the order first noted, and where each is, by the
+/// property's address, so that a write or a destruction finds its note in constant time.
+struct Notes {
+    explicit Notes(std::size_t* searched)
+        : where(0, std::hash<const void*>(), SameProperty{searched}) {}
+
+    std::vector<Pending> list;
+    std::unordered_map<const void*, std::size_t, std::hash<const void*>, SameProperty> where;
 };
 
 /// The notes of a batch being ended, while its properties are announced.
 struct Flush {
-    std::vector<Pending>* notes;
+    Notes* notes;
     Flush* outer;
 };
 
@@ -255,12 +286,13 @@ struct Flush {
 struct Graph {
     Node* announceHead = nullptr;
     Node* announceTail = nullptr;
-    std::vector<Pending>* notes = nullptr;  // owned: the open batch's
-    Flush* flushes = nullptr;               // batches being ended, innermost first
-    unsigned batches = 0;                   // open batches
-    unsigned writes = 0;                    // propagating writes in progress
-    bool raised = false;                    // counted in graphThreads
-    unsigned idle = 0;                      // observed writes made since, with nothing open
+    Notes* notes = nullptr;    // owned: the open batch's
+    Flush* flushes = nullptr;  // batches being ended, innermost first
+    unsigned batches = 0;      // open batches
+    unsigned writes = 0;       // propagating writes in progress
+    bool raised = false;       // counted in graphThreads
+    unsigned idle = 0;         // observed writes made since, with nothing open
+    std::size_t searched = 0;  // notes compared by the searches (a test hook)
 };
 
 inline thread_local Graph graph;
@@ -373,6 +405,7 @@ inline void recomputed(Graph& g, Node& n, bool announce, bool changed) noexcept 
         return;
     }
     n.graphAnnounceNext = nullptr;
+    n.graphAnnouncePrev = g.announceTail;
     if (g.announceTail != nullptr) {
         g.announceTail->graphAnnounceNext = &n;
     } else {
@@ -386,16 +419,12 @@ inline void dequeue(Graph& g, Node& n) noexcept {
     if ((n.graphFlags & nodeQueued) == 0) {
         return;
     }
-    Node* before = nullptr;
-    for (Node* at = g.announceHead; at != nullptr; before = at, at = at->graphAnnounceNext) {
-        if (at == &n) {
-            (before != nullptr ? before->graphAnnounceNext : g.announceHead) = n.graphAnnounceNext;
-            if (g.announceTail == &n) {
-                g.announceTail = before;
-            }
-            break;
-        }
-    }
+    (n.graphAnnouncePrev != nullptr ? n.graphAnnouncePrev->graphAnnounceNext : g.announceHead) =
+        n.graphAnnounceNext;
+    (n.graphAnnounceNext != nullptr ? n.graphAnnounceNext->graphAnnouncePrev : g.announceTail) =
+        n.graphAnnouncePrev;
+    n.graphAnnounceNext = nullptr;
+    n.graphAnnouncePrev = nullptr;
     n.graphFlags &= ~(nodeQueued | nodeChanged);
 }
 
@@ -460,7 +489,9 @@ PROPERTY_DETAIL_ALWAYS_INLINE inline void recomputeDependents(Graph& g, const De
 inline void drain(Graph& g) {
     while (Node* n = g.announceHead) {
         g.announceHead = n->graphAnnounceNext;
-        if (g.announceHead == nullptr) {
+        if (g.announceHead != nullptr) {
+            g.announceHead->graphAnnouncePrev = nullptr;
+        } else {
             g.announceTail = nullptr;
         }
         n->graphAnnounceNext = nullptr;
@@ -474,6 +505,7 @@ inline void dropQueue(Graph& g) noexcept {
     while (Node* n = g.announceHead) {
         g.announceHead = n->graphAnnounceNext;
         n->graphAnnounceNext = nullptr;
+        n->graphAnnouncePrev = nullptr;
         n->graphFlags &= ~(nodeQueued | nodeChanged);
     }
     g.announceTail = nullptr;
@@ -591,32 +623,37 @@ PROPERTY_DETAIL_NOINLINE inline void propagateUnobserved(const Dependents& d) {
     }
 }
 
-/// The note of property `gs` in the open batch, made if there is none. May throw
-/// std::bad_alloc, and then notes nothing.
+/// The note of property `gs` in the open batch, made if there is none: amortised constant
+/// time. May throw std::bad_alloc, and then notes nothing.
 inline Pending& pendingOf(Graph& g, const void* gs, Dependents* d,
                           void (*announce)(const void*, bool)) {
     if (g.notes == nullptr) {
-        g.notes = new std::vector<Pending>();
+        g.notes = new Notes(&g.searched);
     }
-    std::vector<Pending>& notes = *g.notes;
-    for (auto it = notes.rbegin(); it != notes.rend(); ++it) {
-        if (it->gs == gs) {
-            return *it;
-        }
+    Notes& notes = *g.notes;
+    const auto found = notes.where.find(gs);
+    if (found != notes.where.end()) {
+        return notes.list[found->second];
     }
-    notes.push_back(Pending{gs, d, announce, false, false});
-    return notes.back();
+    if (notes.list.size() == notes.list.capacity()) {
+        notes.list.reserve(std::max<std::size_t>(8, 2 * notes.list.capacity()));
+    }
+    notes.where.emplace(gs, notes.list.size());
+    notes.list.push_back(Pending{gs, d, announce, nullptr, false, false});  // room was made
+    return notes.list.back();
 }
 
 /// Forgets property `gs`, being destroyed, in the batches open or being ended on this thread.
 inline void forget(Graph& g, const void* gs) noexcept {
-    auto scrub = [gs](std::vector<Pending>* notes) {
+    auto scrub = [gs](Notes* notes) {
         if (notes != nullptr) {
-            for (Pending& p : *notes) {
-                if (p.gs == gs) {
-                    p.gs = nullptr;
-                    p.dependents = nullptr;
-                }
+            const auto found = notes->where.find(gs);
+            if (found != notes->where.end()) {
+                Pending& p = notes->list[found->second];
+                p.gs = nullptr;
+                p.dependents = nullptr;
+                p.node = nullptr;
+                notes->where.erase(found);
             }
         }
     };
@@ -630,7 +667,7 @@ inline void forget(Graph& g, const void* gs) noexcept {
 /// announces each of those once, then the computed ones.
 inline void endBatch() {  // NOLINT(misc-no-recursion): computing functions' writes end a batch
     Graph& g = graph;
-    std::unique_ptr<std::vector<Pending>> notes(std::exchange(g.notes, nullptr));
+    std::unique_ptr<Notes> notes(std::exchange(g.notes, nullptr));
     if (!notes) {
         return;
     }
@@ -644,17 +681,23 @@ inline void endBatch() {  // NOLINT(misc-no-recursion): computing functions' wri
     // NOLINTNEXTLINE(misc-no-recursion): computing functions write
     propagate([&](std::exception_ptr& failed) {
         Node* list = nullptr;
-        for (const Pending& p : *notes) {
+        for (const Pending& p : notes->list) {
             if (p.dependents != nullptr) {
                 mark(list, *p.dependents);
             }
         }
         recompute(g, list, failed);
-        for (std::size_t i = 0; i < notes->size(); ++i) {
-            const Pending p = (*notes)[i];
-            if (p.gs != nullptr && p.heard) {
-                p.announce(p.gs, p.changed);
+        for (const Pending& note : notes->list) {
+            const Pending p = note;  // an observer may destroy the property: forget changes note
+            if (p.gs == nullptr || !p.heard) {
+                continue;
             }
+            if (p.node != nullptr && (p.node->graphFlags & nodeQueued) != 0) {
+                // Rebound, then recomputed: announced once, with the recomputed ones.
+                p.node->graphFlags |= p.changed ? nodeChanged : 0U;
+                continue;
+            }
+            p.announce(p.gs, p.changed);
         }
     });
 }
