@@ -1195,10 +1195,15 @@ private:
             }
             return &atOnce;
         } else {
-            if (l.live != 0) {
-                l.refresh();  // the gate was only stale: the chain it names has emptied
-            } else if constexpr (!PerThread) {
-                drop();  // no observer left: the memory goes back, later writes skip this
+            // A PerThread list comes here for a write made while another list announces on
+            // this thread, and changes nothing: its gate is never stale (no computed property
+            // reads its property), and other threads read it while this one writes.
+            if constexpr (!PerThread) {
+                if (l.live != 0) {
+                    l.refresh();  // the gate was only stale: the chain it names has emptied
+                } else {
+                    drop();  // no observer left: the memory goes back, later writes skip this
+                }
             }
             return nullptr;
         }
