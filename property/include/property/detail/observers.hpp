@@ -422,10 +422,12 @@ public:
 
     /// `write`, but for a caller that makes the rarer writes out of line: returns false, having
     /// done nothing, where computed properties read the property and it has observers, where a
-    /// batch may be open, and where the list goes away on the way; then `write`
-    /// makes the write. Where only computed properties read it, returns what `unheard()` does
-    /// (the graph's write, or false). Is inlined where a write is made: without the loop and
-    /// the graph's other cases, the compiler keeps what the write needs in registers.
+    /// batch may be open, where the list goes away on the way, and for a class-type value
+    /// wherever the write is not the usual one (its copy of the value before, if any, is then
+    /// kept out of line too); then `write` makes the write. Where only computed properties read it,
+    /// returns what `unheard()` does (the graph's write, or false). Is inlined where a write is
+    /// made: without the loop and the graph's other cases, the compiler keeps what the write needs
+    /// in registers.
     template <class Store, class Read, class Unheard>
     PROPERTY_DETAIL_ALWAYS_INLINE bool writeUsually(Store&& store, Read&& read, const T* incoming,
                                                     Unheard&& unheard) {
@@ -444,10 +446,14 @@ public:
             storeAndAnnounce(l, store, read, incoming, onUsualPath);
             return true;
         }
-        if (!PerThread && (l.head != nullptr || graphMayBeBusy())) {
+        if constexpr (std::is_class_v<T>) {
             return false;
+        } else {
+            if (!PerThread && (l.head != nullptr || graphMayBeBusy())) {
+                return false;
+            }
+            return writeSlow(l, store, read, incoming);
         }
-        return writeSlow(l, store, read, incoming);
     }
 
     /// True while no observer, hold or announcement needs the list (none was ever connected,
@@ -598,6 +604,44 @@ private:
                 f(*running->before, now);
             }
         }
+    };
+
+    /// A class-type value before one write that queued announces at once, copied by
+    /// prepareRarely (before the store) and read by queued (after it): owned by that write, so
+    /// that the writes made while it stores and is announced (by a modify's function, a
+    /// transform, observers) keep their own. The copy is made in this thread's spare one, whose
+    /// room it reuses, and becomes the spare again when the write ends.
+    class BeforeCopy {
+    public:
+        BeforeCopy() noexcept = default;
+        BeforeCopy(const BeforeCopy&) = delete;
+        BeforeCopy& operator=(const BeforeCopy&) = delete;
+        ~BeforeCopy() {
+            if (copy != nullptr && spare() == nullptr) {
+                spare() = std::move(copy);
+            }
+        }
+
+        /// Copies `v`. May throw what copying `T` throws, or std::bad_alloc.
+        void keep(const T& v) {
+            if (std::unique_ptr<T>& s = spare(); s != nullptr) {
+                copy = std::move(s);
+                *copy = v;
+            } else {
+                copy = std::make_unique<T>(v);
+            }
+        }
+
+        /// The copy, or null.
+        [[nodiscard]] const T* get() const noexcept { return copy.get(); }
+
+    private:
+        static std::unique_ptr<T>& spare() noexcept {
+            thread_local std::unique_ptr<T> s;
+            return s;
+        }
+
+        std::unique_ptr<T> copy;
     };
 
     struct List : ListedDependents, ObserverListBase {
@@ -818,9 +862,10 @@ private:
                                                  const T* incoming) {
         // Observers connected before its turn may observe changes only: always compare.
         if constexpr (std::is_class_v<T>) {
-            if (Backlog<T>* into = prepareRarely(l, std::addressof(read()))) {
+            BeforeCopy before;  // this write's own: writes made while it stores keep theirs
+            if (Backlog<T>* into = prepareRarely(l, std::addressof(read()), &before)) {
                 const unsigned need = storeNoting(l, store, read, incoming, true);
-                queued(*into, need, read());
+                queued(*into, need, read(), before.get());
                 return true;
             }
         } else {
@@ -1166,9 +1211,10 @@ private:
     // write whose allocation failed has not started. `stored` is the
     // stored value (for a primitive one, a copy of it). A write to a muted list, or to one with
     // entryBefore observers, that is not queued gets `&atOnce`, which queued announces at once;
-    // a class-type value before it is copied into beforeSlot where those observers need it (a
-    // primitive one, by write()).
-    PROPERTY_DETAIL_NOINLINE Backlog<T>* prepareRarely(List& l, const T* stored) {
+    // a class-type value before it is copied into `before`, the write's own, where those
+    // observers need it (a primitive one, by write()).
+    PROPERTY_DETAIL_NOINLINE Backlog<T>* prepareRarely(List& l, const T* stored,
+                                                       BeforeCopy* before = nullptr) {
         Backlog<T>* into = nullptr;
         auto* running = static_cast<Frame<T>*>(frame(l));
         if (running != nullptr) {
@@ -1184,15 +1230,11 @@ private:
             into = l.heldValues;
         } else if (l.mutes != 0 || l.keeping != 0) {
             if constexpr (std::is_class_v<T>) {
-                if (l.keeping != 0) {
-                    std::unique_ptr<T>& slot = beforeSlot();
-                    if (slot == nullptr) {
-                        slot = std::make_unique<T>(*stored);
-                    } else {
-                        *slot = *stored;
-                    }
+                if (l.keeping != 0 && before != nullptr) {
+                    before->keep(*stored);
                 }
             }
+            static_cast<void>(before);
             return &atOnce;
         } else {
             // A PerThread list comes here for a write made while another list announces on
@@ -1236,20 +1278,13 @@ private:
     }
 
     // After the store of a write that prepareRarely queued: records what it needs of an entry.
-    // A write announced at once but not as usual (`atOnce`): muted, or with the value before kept
-    // in `before`, is announced here.
+    // A write announced at once but not as usual (`atOnce`): muted, or with the value before
+    // kept in `before` (the write's own copy), is announced here.
     PROPERTY_DETAIL_NOINLINE void queued(Backlog<T>& b, unsigned need, const T& stored,
                                          const T* before = nullptr) {
         List& l = present();
         need = unlessMuted(l, need);
         if (&b == &atOnce) {
-            std::unique_ptr<T> kept;  // taken, so that writes made by the observers have a slot
-            if constexpr (std::is_class_v<T>) {
-                if (l.keeping != 0) {
-                    kept = std::move(beforeSlot());
-                    before = kept.get();
-                }
-            }
             if ((need & needMuted) == 0) {  // else muted: announced to no observer
                 Frame<T> f;
                 f.current = std::addressof(stored);
@@ -1258,9 +1293,6 @@ private:
                 f.before = before != nullptr ? before : f.current;
                 enter(l, f);
                 run(l, f, need);
-            }
-            if (kept != nullptr && beforeSlot() == nullptr) {
-                beforeSlot() = std::move(kept);  // for the next write: its copy then reuses it
             }
             return;
         }
@@ -1275,13 +1307,6 @@ private:
 
     /// What prepareRarely returns for a write that queued announces at once. Never changed.
     static inline Backlog<T> atOnce{};
-
-    /// This thread's copy of a class-type value before a write that queued announces at once,
-    /// from prepareRarely (before the store) to queued (after it).
-    static std::unique_ptr<T>& beforeSlot() noexcept {
-        thread_local std::unique_ptr<T> slot;
-        return slot;
-    }
 
     static List& listOf(Link* w) noexcept { return static_cast<List&>(Dependents::listOf(w)); }
 
