@@ -27,7 +27,8 @@
 //   list as if the failed operation had not started.
 // - Threads: the list of a property whose getter-setter is a ThreadSafeGS (PerThread) keeps its
 //   running announcements in a chain per thread (innermost), so that concurrent writers share
-//   only the entries, which only connect and disconnect change, never while others write.
+//   only the entries and the counts and gate, which only connect, disconnect, mute and unmute
+//   change, never while others write: no write stores to a PerThread list, nested or not.
 // - Layout: the one member is a word (Dependents, graph.hpp) that is null for a property with
 //   neither observers nor computed properties reading it, so that its write tests one word and
 //   stores; it holds the list (tagged), which then keeps the chain of the computed properties
@@ -57,9 +58,10 @@
 //   when it is made, so a write made before the mute is announced as usual.
 // - Old and new values: an observer connected with entryBefore is called with the value before
 //   the write too (connectWithBefore). While one is connected, writes take the rare path and copy
-//   the value before storing it (prepareRarely); a write that waits for its turn is told the value
-//   announced before it (drain), the first of held writes the value before the first of them
-//   (prepareRarely). Other lists pay nothing for it.
+//   the value before storing it, each write into a copy of its own (writeSlow, prepareRarely), so
+//   that the writes made while it is stored keep theirs; a write that waits for its turn is told
+//   the value announced before it (drain), the first of held writes the value before the first
+//   of them (prepareRarely). Other lists pay nothing for it.
 
 #include <algorithm>
 #include <atomic>
@@ -422,12 +424,10 @@ public:
 
     /// `write`, but for a caller that makes the rarer writes out of line: returns false, having
     /// done nothing, where computed properties read the property and it has observers, where a
-    /// batch may be open, where the list goes away on the way, and for a class-type value
-    /// wherever the write is not the usual one (its copy of the value before, if any, is then
-    /// kept out of line too); then `write` makes the write. Where only computed properties read it,
-    /// returns what `unheard()` does (the graph's write, or false). Is inlined where a write is
-    /// made: without the loop and the graph's other cases, the compiler keeps what the write needs
-    /// in registers.
+    /// batch may be open, and where the list goes away on the way; then `write`
+    /// makes the write. Where only computed properties read it, returns what `unheard()` does
+    /// (the graph's write, or false). Is inlined where a write is made: without the loop and
+    /// the graph's other cases, the compiler keeps what the write needs in registers.
     template <class Store, class Read, class Unheard>
     PROPERTY_DETAIL_ALWAYS_INLINE bool writeUsually(Store&& store, Read&& read, const T* incoming,
                                                     Unheard&& unheard) {
@@ -446,14 +446,10 @@ public:
             storeAndAnnounce(l, store, read, incoming, onUsualPath);
             return true;
         }
-        if constexpr (std::is_class_v<T>) {
+        if (!PerThread && (l.head != nullptr || graphMayBeBusy())) {
             return false;
-        } else {
-            if (!PerThread && (l.head != nullptr || graphMayBeBusy())) {
-                return false;
-            }
-            return writeSlow(l, store, read, incoming);
         }
+        return writeSlow(l, store, read, incoming);
     }
 
     /// True while no observer, hold or announcement needs the list (none was ever connected,
@@ -606,43 +602,11 @@ private:
         }
     };
 
-    /// A class-type value before one write that queued announces at once, copied by
-    /// prepareRarely (before the store) and read by queued (after it): owned by that write, so
-    /// that the writes made while it stores and is announced (by a modify's function, a
-    /// transform, observers) keep their own. The copy is made in this thread's spare one, whose
-    /// room it reuses, and becomes the spare again when the write ends.
-    class BeforeCopy {
-    public:
-        BeforeCopy() noexcept = default;
-        BeforeCopy(const BeforeCopy&) = delete;
-        BeforeCopy& operator=(const BeforeCopy&) = delete;
-        ~BeforeCopy() {
-            if (copy != nullptr && spare() == nullptr) {
-                spare() = std::move(copy);
-            }
-        }
-
-        /// Copies `v`. May throw what copying `T` throws, or std::bad_alloc.
-        void keep(const T& v) {
-            if (std::unique_ptr<T>& s = spare(); s != nullptr) {
-                copy = std::move(s);
-                *copy = v;
-            } else {
-                copy = std::make_unique<T>(v);
-            }
-        }
-
-        /// The copy, or null.
-        [[nodiscard]] const T* get() const noexcept { return copy.get(); }
-
-    private:
-        static std::unique_ptr<T>& spare() noexcept {
-            thread_local std::unique_ptr<T> s;
-            return s;
-        }
-
-        std::unique_ptr<T> copy;
-    };
+    // A class-type write's own copy of the value before it, which prepareRarely fills where
+    // observers of old and new values need it (nothing for a primitive value: write() copies it).
+    using CopySlot = std::conditional_t<std::is_class_v<T>, std::unique_ptr<T>*, Nothing>;
+    // The value before a write that queued announces at once: that copy, or a primitive value's.
+    using BeforeArg = std::conditional_t<std::is_class_v<T>, std::unique_ptr<T>*, const T*>;
 
     struct List : ListedDependents, ObserverListBase {
         explicit List(Observers* o) noexcept : ObserverListBase{&endThunk, &rehomeThunk}, owner(o) {
@@ -862,10 +826,12 @@ private:
                                                  const T* incoming) {
         // Observers connected before its turn may observe changes only: always compare.
         if constexpr (std::is_class_v<T>) {
-            BeforeCopy before;  // this write's own: writes made while it stores keep theirs
+            // The value before, where observers of old and new values need it: this write's own,
+            // so that the writes made while it is stored and announced keep theirs.
+            std::unique_ptr<T> before;
             if (Backlog<T>* into = prepareRarely(l, std::addressof(read()), &before)) {
                 const unsigned need = storeNoting(l, store, read, incoming, true);
-                queued(*into, need, read(), before.get());
+                queued(*into, need, read(), &before);
                 return true;
             }
         } else {
@@ -1214,7 +1180,7 @@ private:
     // a class-type value before it is copied into `before`, the write's own, where those
     // observers need it (a primitive one, by write()).
     PROPERTY_DETAIL_NOINLINE Backlog<T>* prepareRarely(List& l, const T* stored,
-                                                       BeforeCopy* before = nullptr) {
+                                                       CopySlot before = {}) {
         Backlog<T>* into = nullptr;
         auto* running = static_cast<Frame<T>*>(frame(l));
         if (running != nullptr) {
@@ -1231,7 +1197,7 @@ private:
         } else if (l.mutes != 0 || l.keeping != 0) {
             if constexpr (std::is_class_v<T>) {
                 if (l.keeping != 0 && before != nullptr) {
-                    before->keep(*stored);
+                    copyBefore(*before, *stored);
                 }
             }
             static_cast<void>(before);
@@ -1278,21 +1244,33 @@ private:
     }
 
     // After the store of a write that prepareRarely queued: records what it needs of an entry.
-    // A write announced at once but not as usual (`atOnce`): muted, or with the value before
-    // kept in `before` (the write's own copy), is announced here.
+    // A write announced at once but not as usual (`atOnce`): muted, or with the value before kept
+    // in `before` (for a class type, the write's own copy, which then becomes the thread's spare
+    // one), is announced here.
     PROPERTY_DETAIL_NOINLINE void queued(Backlog<T>& b, unsigned need, const T& stored,
-                                         const T* before = nullptr) {
+                                         BeforeArg before = nullptr) {
         List& l = present();
         need = unlessMuted(l, need);
         if (&b == &atOnce) {
+            const T* was = nullptr;
+            if constexpr (std::is_class_v<T>) {
+                was = before != nullptr ? before->get() : nullptr;
+            } else {
+                was = before;
+            }
             if ((need & needMuted) == 0) {  // else muted: announced to no observer
                 Frame<T> f;
                 f.current = std::addressof(stored);
                 f.backlog = nullptr;
                 f.pending = false;
-                f.before = before != nullptr ? before : f.current;
+                f.before = was != nullptr ? was : f.current;
                 enter(l, f);
                 run(l, f, need);
+            }
+            if constexpr (std::is_class_v<T>) {
+                if (was != nullptr && spareBefore() == nullptr) {
+                    spareBefore() = std::move(*before);  // the next write's copy reuses its room
+                }
             }
             return;
         }
@@ -1307,6 +1285,25 @@ private:
 
     /// What prepareRarely returns for a write that queued announces at once. Never changed.
     static inline Backlog<T> atOnce{};
+
+    /// This thread's spare copy of a class-type value, whose room the next copy of a value before
+    /// a write reuses (copyBefore), so that a string of the same size is copied without
+    /// allocating.
+    static std::unique_ptr<T>& spareBefore() noexcept {
+        thread_local std::unique_ptr<T> spare;
+        return spare;
+    }
+
+    /// Copies `v` into `copy`, a write's own copy of the value before it: into the spare copy
+    /// where there is one. May throw what copying `T` throws, or std::bad_alloc.
+    static void copyBefore(std::unique_ptr<T>& copy, const T& v) {
+        copy = std::move(spareBefore());
+        if (copy != nullptr) {
+            *copy = v;
+        } else {
+            copy = std::make_unique<T>(v);
+        }
+    }
 
     static List& listOf(Link* w) noexcept { return static_cast<List&>(Dependents::listOf(w)); }
 
