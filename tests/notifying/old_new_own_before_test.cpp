@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "property/batch.hpp"
+#include "property/computed.hpp"
 #include "property/transform_gs.hpp"
 #include "property/validating_gs.hpp"
 #include "support/notifying.hpp"
@@ -109,6 +111,28 @@ std::vector<TwoCase<P>> twoCases() {
          },
          {"name:1->4", "status:2->5", "name:4->6"}},
     };
+    cases.push_back({"an in-place edit inside a batch whose function writes the other property",
+                     [v](Two<P>& t) {
+                         const property::Batch batch;
+                         t.name.modify([&t, v](V& x) {
+                             t.status = v(3);
+                             x = v(4);
+                         });
+                     },
+                     {"status:2->3", "name:1->4"}});
+    if constexpr (!std::is_base_of_v<property::ThreadSafeGS, P>) {
+        cases.push_back(
+            {"an in-place edit of a computed property's source whose function writes the "
+             "other property",
+             [v](Two<P>& t) {
+                 const property::Computed same([](const V& x) { return x; }, t.name);
+                 t.name.modify([&t, v](V& x) {
+                     t.status = v(3);
+                     x = v(4);
+                 });
+             },
+             {"status:2->3", "name:1->4"}});
+    }
     if constexpr (!std::is_class_v<V>) {
         cases.push_back({"compound assignment and steps, whose observer adds to the other property",
                          [](Two<P>& t) {
