@@ -27,7 +27,8 @@
 //   list as if the failed operation had not started.
 // - Threads: the list of a property whose getter-setter is a ThreadSafeGS (PerThread) keeps its
 //   running announcements in a chain per thread (innermost), so that concurrent writers share
-//   only the entries, which only connect and disconnect change, never while others write.
+//   only the entries and the counts and gate, which only connect, disconnect, mute and unmute
+//   change, never while others write: no write stores to a PerThread list, nested or not.
 // - Layout: the one member is a word (Dependents, graph.hpp) that is null for a property with
 //   neither observers nor computed properties reading it, so that its write tests one word and
 //   stores; it holds the list (tagged), which then keeps the chain of the computed properties
@@ -57,9 +58,10 @@
 //   when it is made, so a write made before the mute is announced as usual.
 // - Old and new values: an observer connected with entryBefore is called with the value before
 //   the write too (connectWithBefore). While one is connected, writes take the rare path and copy
-//   the value before storing it (prepareRarely); a write that waits for its turn is told the value
-//   announced before it (drain), the first of held writes the value before the first of them
-//   (prepareRarely). Other lists pay nothing for it.
+//   the value before storing it, each write into a copy of its own (writeSlow, prepareRarely), so
+//   that the writes made while it is stored keep theirs; a write that waits for its turn is told
+//   the value announced before it (drain), the first of held writes the value before the first
+//   of them (prepareRarely). Other lists pay nothing for it.
 
 #include <algorithm>
 #include <atomic>
@@ -600,6 +602,12 @@ private:
         }
     };
 
+    // A class-type write's own copy of the value before it, which prepareRarely fills where
+    // observers of old and new values need it (nothing for a primitive value: write() copies it).
+    using CopySlot = std::conditional_t<std::is_class_v<T>, std::unique_ptr<T>*, Nothing>;
+    // The value before a write that queued announces at once: that copy, or a primitive value's.
+    using BeforeArg = std::conditional_t<std::is_class_v<T>, std::unique_ptr<T>*, const T*>;
+
     struct List : ListedDependents, ObserverListBase {
         explicit List(Observers* o) noexcept : ObserverListBase{&endThunk, &rehomeThunk}, owner(o) {
             if constexpr (ownsFrame && !std::is_class_v<T>) {
@@ -818,9 +826,12 @@ private:
                                                  const T* incoming) {
         // Observers connected before its turn may observe changes only: always compare.
         if constexpr (std::is_class_v<T>) {
-            if (Backlog<T>* into = prepareRarely(l, std::addressof(read()))) {
+            // The value before, where observers of old and new values need it: this write's own,
+            // so that the writes made while it is stored and announced keep theirs.
+            std::unique_ptr<T> before;
+            if (Backlog<T>* into = prepareRarely(l, std::addressof(read()), &before)) {
                 const unsigned need = storeNoting(l, store, read, incoming, true);
-                queued(*into, need, read());
+                queued(*into, need, read(), &before);
                 return true;
             }
         } else {
@@ -1166,9 +1177,10 @@ private:
     // write whose allocation failed has not started. `stored` is the
     // stored value (for a primitive one, a copy of it). A write to a muted list, or to one with
     // entryBefore observers, that is not queued gets `&atOnce`, which queued announces at once;
-    // a class-type value before it is copied into beforeSlot where those observers need it (a
-    // primitive one, by write()).
-    PROPERTY_DETAIL_NOINLINE Backlog<T>* prepareRarely(List& l, const T* stored) {
+    // a class-type value before it is copied into `before`, the write's own, where those
+    // observers need it (a primitive one, by write()).
+    PROPERTY_DETAIL_NOINLINE Backlog<T>* prepareRarely(List& l, const T* stored,
+                                                       CopySlot before = {}) {
         Backlog<T>* into = nullptr;
         auto* running = static_cast<Frame<T>*>(frame(l));
         if (running != nullptr) {
@@ -1184,21 +1196,22 @@ private:
             into = l.heldValues;
         } else if (l.mutes != 0 || l.keeping != 0) {
             if constexpr (std::is_class_v<T>) {
-                if (l.keeping != 0) {
-                    std::unique_ptr<T>& slot = beforeSlot();
-                    if (slot == nullptr) {
-                        slot = std::make_unique<T>(*stored);
-                    } else {
-                        *slot = *stored;
-                    }
+                if (l.keeping != 0 && before != nullptr) {
+                    copyBefore(*before, *stored);
                 }
             }
+            static_cast<void>(before);
             return &atOnce;
         } else {
-            if (l.live != 0) {
-                l.refresh();  // the gate was only stale: the chain it names has emptied
-            } else if constexpr (!PerThread) {
-                drop();  // no observer left: the memory goes back, later writes skip this
+            // A PerThread list comes here for a write made while another list announces on
+            // this thread, and changes nothing: its gate is never stale (no computed property
+            // reads its property), and other threads read it while this one writes.
+            if constexpr (!PerThread) {
+                if (l.live != 0) {
+                    l.refresh();  // the gate was only stale: the chain it names has emptied
+                } else {
+                    drop();  // no observer left: the memory goes back, later writes skip this
+                }
             }
             return nullptr;
         }
@@ -1232,30 +1245,32 @@ private:
 
     // After the store of a write that prepareRarely queued: records what it needs of an entry.
     // A write announced at once but not as usual (`atOnce`): muted, or with the value before kept
-    // in `before`, is announced here.
+    // in `before` (for a class type, the write's own copy, which then becomes the thread's spare
+    // one), is announced here.
     PROPERTY_DETAIL_NOINLINE void queued(Backlog<T>& b, unsigned need, const T& stored,
-                                         const T* before = nullptr) {
+                                         BeforeArg before = nullptr) {
         List& l = present();
         need = unlessMuted(l, need);
         if (&b == &atOnce) {
-            std::unique_ptr<T> kept;  // taken, so that writes made by the observers have a slot
+            const T* was = nullptr;
             if constexpr (std::is_class_v<T>) {
-                if (l.keeping != 0) {
-                    kept = std::move(beforeSlot());
-                    before = kept.get();
-                }
+                was = before != nullptr ? before->get() : nullptr;
+            } else {
+                was = before;
             }
             if ((need & needMuted) == 0) {  // else muted: announced to no observer
                 Frame<T> f;
                 f.current = std::addressof(stored);
                 f.backlog = nullptr;
                 f.pending = false;
-                f.before = before != nullptr ? before : f.current;
+                f.before = was != nullptr ? was : f.current;
                 enter(l, f);
                 run(l, f, need);
             }
-            if (kept != nullptr && beforeSlot() == nullptr) {
-                beforeSlot() = std::move(kept);  // for the next write: its copy then reuses it
+            if constexpr (std::is_class_v<T>) {
+                if (was != nullptr && spareBefore() == nullptr) {
+                    spareBefore() = std::move(*before);  // the next write's copy reuses its room
+                }
             }
             return;
         }
@@ -1271,11 +1286,23 @@ private:
     /// What prepareRarely returns for a write that queued announces at once. Never changed.
     static inline Backlog<T> atOnce{};
 
-    /// This thread's copy of a class-type value before a write that queued announces at once,
-    /// from prepareRarely (before the store) to queued (after it).
-    static std::unique_ptr<T>& beforeSlot() noexcept {
-        thread_local std::unique_ptr<T> slot;
-        return slot;
+    /// This thread's spare copy of a class-type value, whose room the next copy of a value before
+    /// a write reuses (copyBefore), so that a string of the same size is copied without
+    /// allocating.
+    static std::unique_ptr<T>& spareBefore() noexcept {
+        thread_local std::unique_ptr<T> spare;
+        return spare;
+    }
+
+    /// Copies `v` into `copy`, a write's own copy of the value before it: into the spare copy
+    /// where there is one. May throw what copying `T` throws, or std::bad_alloc.
+    static void copyBefore(std::unique_ptr<T>& copy, const T& v) {
+        copy = std::move(spareBefore());
+        if (copy != nullptr) {
+            *copy = v;
+        } else {
+            copy = std::make_unique<T>(v);
+        }
     }
 
     static List& listOf(Link* w) noexcept { return static_cast<List&>(Dependents::listOf(w)); }
