@@ -12,6 +12,15 @@
 //   disconnected meanwhile is only marked (disconnect); one connected meanwhile waits in `added`
 //   and is first called for the next value (connect). tidy settles both once no observer of the
 //   list runs: after the announcement, and between two of its values.
+// - Callables: an observer's callable may own, make or end any connection, of this list or
+//   another, and its destruction may too. So moving entries runs no callable's code (one that is
+//   not trivially copyable is kept on the heap: Callback), and the list destroys a callable only
+//   once its own bookkeeping is done: a disconnected entry is marked and its callable taken out
+//   (end, disconnectFrom), destroyed at once, or after the announcement where one runs (bury).
+// - Cost per connection: amortised O(1). A list with room for more than indexFrom entries finds
+//   a connection by its id through an index (EntryIndex) rather than by a search; ended entries
+//   are removed once they are half of a long list (end), or by tidy. connect, disconnect,
+//   connected and moving a scoped connection never search or shift the whole list.
 // - Nested writes: a write made while an announcement of this list runs on this thread is
 //   stored at once and queued in that announcement's backlog (prepareRarely, queued); the backlog
 //   is announced in the order written once the value before it has reached everyone (drain). A
@@ -252,7 +261,7 @@ struct Entry {
 class EntryIndex {
 public:
     /// Whether there is a table (else the list is short, and searched).
-    [[nodiscard]] bool active() const noexcept { return slots != nullptr; }
+    [[nodiscard]] bool active() const noexcept { return table != nullptr; }
 
     /// Makes room for a list with room for `entries`; may throw std::bad_alloc, and then changes
     /// nothing. Returns whether the table was made anew: it is then empty, and must be rebuilt.
@@ -261,7 +270,7 @@ public:
         if (want <= room) {
             return false;
         }
-        slots = std::make_unique<std::uint32_t[]>(want);
+        table = std::make_unique<std::uint32_t[]>(want);
         room = want;
         used = want;
         filled = 0;
@@ -271,7 +280,7 @@ public:
     /// Empties it, using a part fit for `count` entries.
     void clear(std::size_t count) noexcept {
         used = std::min(room, tableFor(count));
-        std::fill(slots.get(), slots.get() + used, std::uint32_t{0});
+        std::fill(table.get(), table.get() + used, std::uint32_t{0});
         filled = 0;
         countListSteps(used / 4);
     }
@@ -283,11 +292,11 @@ public:
             return false;
         }
         std::size_t s = first(id);
-        while (slots[s] != 0) {
+        while (table[s] != 0) {
             s = (s + 1) & (used - 1);
             countListSteps(1);
         }
-        slots[s] = position;
+        table[s] = position;
         ++filled;
         countListSteps(1);
         return true;
@@ -297,9 +306,9 @@ public:
     /// null, or null.
     template <class At>
     auto find(std::uint64_t id, At&& at) const noexcept -> decltype(at(std::uint32_t{})) {
-        for (std::size_t s = first(id); slots[s] != 0; s = (s + 1) & (used - 1)) {
+        for (std::size_t s = first(id); table[s] != 0; s = (s + 1) & (used - 1)) {
             countListSteps(1);
-            if (auto* found = at(slots[s])) {
+            if (auto* found = at(table[s])) {
                 return found;
             }
         }
@@ -321,10 +330,10 @@ private:
         return static_cast<std::size_t>((id * 0x9E3779B97F4A7C15U) >> 32U) & (used - 1);
     }
 
-    std::unique_ptr<std::uint32_t[]> slots;
-    std::size_t room = 0;    // slots allocated
-    std::size_t used = 0;    // slots in use: a power of two, at most `room`
-    std::size_t filled = 0;  // slots that hold a position
+    std::unique_ptr<std::uint32_t[]> table;  // (not `slots`: Qt makes that a macro)
+    std::size_t room = 0;                    // slots allocated
+    std::size_t used = 0;                    // slots in use: a power of two, at most `room`
+    std::size_t filled = 0;                  // slots that hold a position
 };
 
 /// Values written while an announcement ran (or while the list was held), kept until their turn.
@@ -884,8 +893,9 @@ private:
         std::vector<Entry<T>> added;  // connected during an announcement, waiting to join
         std::vector<Entry<T>> spare;  // room for them to join, when `entries` has too little
         // Disconnected entries still in `entries` or `added`: removed by tidy, or outside an
-        // announcement once they are more than half of `entries`, so that a disconnect costs
-        // amortised O(1) and a write passes few ended entries.
+        // announcement at once from a short list and from a long one once they are more than
+        // half of `entries`, so that a disconnect costs amortised O(1) and a write passes few
+        // ended entries.
         std::size_t dead = 0;
         EntryIndex index;  // where each entry is, once the room passes indexFrom
         static constexpr std::size_t indexFrom = 16;
@@ -1112,8 +1122,8 @@ private:
             }
             return;
         }
-        if (2 * l.dead > l.entries.size()) {
-            l.compact();
+        if (!l.index.active() || 2 * l.dead > l.entries.size()) {
+            l.compact();  // a short list at once, as a write then passes no ended entry
             l.reindex();
         }
         CallableBox::dispose(gone);
