@@ -115,8 +115,8 @@ TEST_P(ConnectionCosts, StepsPerObserverStayFewAsTheListGrows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConnectionCosts, ::testing::ValuesIn(costCases),
-                         [](const ::testing::TestParamInfo<CostCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<CostCase>& c) {
+                             return std::string(c.param.name);
                          });
 
 }  // namespace

@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnerCase{"ownedAfterByAnother", false, Ending::fromAnotherObserver},
                       OwnerCase{"ownedFirstByItself", true, Ending::itself},
                       OwnerCase{"ownedAfterByItself", false, Ending::itself}),
-    [](const ::testing::TestParamInfo<OwnerCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OwnerCase>& c) { return std::string(c.param.name); });
 
 // A chain: each observer's callable owns the scoped connection of the one connected before it.
 // Ending the last ends them all, one inside the destruction of the other, and the list is left
