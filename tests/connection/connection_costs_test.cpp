@@ -45,6 +45,7 @@ const CostCase costCases[] = {
     {"disconnectInConnectionOrder",
      [](IntProp& p, int n, int& calls) {
          std::vector<Connection> handles;
+         handles.reserve(static_cast<std::size_t>(n));
          for (int i = 0; i < n; ++i) {
              handles.push_back(p.onWrite([&calls](const int&) { noteCall(calls); }));
          }
@@ -57,6 +58,7 @@ const CostCase costCases[] = {
      [](IntProp& p, int n, int& calls) {
          std::vector<ScopedConnection> scoped;  // grows: each one moves, several times
          for (int i = 0; i < n; ++i) {
+             // NOLINTNEXTLINE(performance-inefficient-vector-operation): grows on purpose
              scoped.push_back(p.scopedOnWrite([&calls](const int&) { noteCall(calls); }));
          }
          p = 1;
@@ -67,6 +69,7 @@ const CostCase costCases[] = {
     {"eachDisconnectsItselfInOneWrite",
      [](IntProp& p, int n, int& calls) {
          auto handles = std::make_shared<std::vector<Connection>>();
+         handles->reserve(static_cast<std::size_t>(n));
          for (int i = 0; i < n; ++i) {
              handles->push_back(p.onWrite([&p, &calls, handles, i](const int&) {
                  noteCall(calls);
@@ -85,6 +88,7 @@ const CostCase costCases[] = {
     {"connectedOnEveryHandle",
      [](IntProp& p, int n, int& calls) {
          std::vector<Connection> handles;
+         handles.reserve(static_cast<std::size_t>(n));
          for (int i = 0; i < n; ++i) {
              handles.push_back(p.onWrite([&calls](const int&) { noteCall(calls); }));
          }

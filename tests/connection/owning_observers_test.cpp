@@ -31,6 +31,7 @@ TEST(OwningObservers, ScopedConnectionInsideAnObserverFollowsItAsTheListGrows) {
     const Connection owner = p->onWrite([s = std::move(owned)](const int&) {});
     static_assert(sizeof(ScopedConnection) <= 3 * sizeof(void*), "small enough to be kept inside");
     std::vector<Connection> more;
+    more.reserve(40);
     for (int i = 0; i < 40; ++i) {
         more.push_back(p->onWrite([](const int&) {}));  // the entries move to bigger room
     }
@@ -169,24 +170,26 @@ TEST(OwningObservers, ChainOfOwnersEndsOneInsideAnother) {
     const Connection first = p.onWrite(recorder<int>(log, "first"));
     ScopedConnection previous;
     std::vector<Connection> chain;
+    chain.reserve(6);
     Connection late;
     for (int i = 0; i < 6; ++i) {
+        // Kept alive by the first observer of the chain; connects "late" when it goes.
         struct Last {
-            IntProp* p = nullptr;
-            Log* log = nullptr;
-            Connection* late = nullptr;
-            bool connects = false;
+            Last(IntProp& prop, Log& l, Connection& c, bool connect)
+                : p(prop), log(l), late(c), connects(connect) {}
+            Last(const Last&) = delete;
+            Last& operator=(const Last&) = delete;
             ~Last() {
                 if (connects) {
-                    *late = p->onWrite(recorder<int>(*log, "late"));
+                    late = p.onWrite(recorder<int>(log, "late"));
                 }
             }
+            IntProp& p;
+            Log& log;
+            Connection& late;
+            bool connects;
         };
-        auto last = std::make_shared<Last>();
-        last->p = &p;
-        last->log = &log;
-        last->late = &late;
-        last->connects = i == 0;
+        auto last = std::make_shared<Last>(p, log, late, i == 0);
         previous = p.scopedOnWrite([s = std::move(previous), last](const int&) {});
         chain.push_back(previous.connection());
     }

@@ -234,8 +234,9 @@ void longList(World& w, std::vector<P*>& checked) {
     });
     p->set(valueOf<V>(1));
     p->set(valueOf<V>(2));
-    std::vector<ScopedConnection> scoped;
+    std::vector<ScopedConnection> scoped;  // grows: its scoped connections move
     for (int i = 0; i < 20; ++i) {
+        // NOLINTNEXTLINE(performance-inefficient-vector-operation): grows on purpose
         scoped.push_back(
             p->scopedOnWrite([&w, label = w.labels++](const auto&) { w.calls.push_back(label); }));
     }

@@ -172,7 +172,8 @@ class Callback {
     template <class D>
     struct Held : CallableBox {
         template <class F>
-        explicit Held(F&& f) : CallableBox{&destroyFn}, callable(std::forward<F>(f)) {}
+        Held(std::in_place_t /*tag*/, F&& f)
+            : CallableBox{&destroyFn}, callable(std::forward<F>(f)) {}
         static void destroyFn(CallableBox* b) noexcept { delete static_cast<Held*>(b); }
         D callable;
     };
@@ -197,7 +198,7 @@ public:
         if constexpr (inside<D>) {
             ::new (static_cast<void*>(storage.local)) D(std::forward<F>(f));
         } else {
-            auto* held = new Held<D>(std::forward<F>(f));
+            auto* held = new Held<D>(std::in_place, std::forward<F>(f));
             box = held;
             storage.heap = std::addressof(held->callable);
         }
