@@ -69,9 +69,9 @@ class OwnerEnded : public ::testing::TestWithParam<OwnerCase> {};
 // "a" and "z" are connected first and last; the owner ("owner") keeps a holder of the scoped
 // connection of "owned" alive. Ending the owner destroys the holder, which ends "owned", while
 // every other observer keeps its place and is called once per write.
-TEST_P(OwnerEnded, EndsTheOwnedObserverAndKeepsTheOthersInOrder) {
-    const OwnerCase& c = GetParam();
-    IntProp p;
+template <class P>
+void endOwner(const OwnerCase& c) {
+    P p;
     Log log;
     struct Holder {
         ScopedConnection kept;
@@ -148,6 +148,15 @@ TEST_P(OwnerEnded, EndsTheOwnedObserverAndKeepsTheOthersInOrder) {
     EXPECT_EQ(log, expected);
 }
 
+TEST_P(OwnerEnded, EndsTheOwnedObserverAndKeepsTheOthersInOrder) {
+    endOwner<IntProp>(GetParam());
+}
+
+// The same over a thread-safe base, whose running announcements are kept per thread.
+TEST_P(OwnerEnded, EndsTheOwnedObserverOverAThreadSafeBase) {
+    endOwner<test_support::SharedIntProp>(GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, OwnerEnded,
     ::testing::Values(OwnerCase{"ownedFirstDisconnected", true, Ending::disconnect},
@@ -203,6 +212,36 @@ TEST(OwningObservers, ChainOfOwnersEndsOneInsideAnother) {
     EXPECT_TRUE(p.connected(late));
     p = 1;
     EXPECT_EQ(log, (Log{"first=1", "end=1", "late=1"}));
+}
+
+// Observers connected during a write wait to join the list: an owner among them, ended before it
+// joins, lets go of what it owns once the write is over, and the observer it owned (waiting too)
+// is then gone, while the one connected after them joins.
+TEST(OwningObservers, OwnerConnectedAndEndedDuringOneWriteLetsGoAfterIt) {
+    IntProp p;
+    Log log;
+    bool connectNow = true;
+    Connection owned;
+    Connection owner;
+    Connection after;
+    p.onWrite([&](const int& v) {
+        log.push_back("writer=" + std::to_string(v));
+        if (connectNow) {
+            connectNow = false;
+            auto holder =
+                std::make_shared<ScopedConnection>(p.scopedOnWrite(recorder<int>(log, "owned")));
+            owned = holder->connection();
+            owner = p.onWrite([h = std::move(holder)](const int&) {});
+            after = p.onWrite(recorder<int>(log, "after"));
+            p.disconnect(owner);
+            EXPECT_FALSE(p.connected(owner));
+        }
+    });
+    p = 1;
+    EXPECT_FALSE(p.connected(owned));
+    EXPECT_TRUE(p.connected(after));
+    p = 2;
+    EXPECT_EQ(log, (Log{"writer=1", "writer=2", "after=2"}));
 }
 
 }  // namespace
