@@ -1,7 +1,7 @@
 // Observers whose callables own other observers' scoped connections: the list lets go of a
-// callable only once its own bookkeeping is done, and never moves one that owns a connection to
-// where its scoped connection would be lost, so that ending, moving or destroying the callable may
-// end, make or move any connection.
+// callable only once its own bookkeeping is done, and never moves one that is not trivially
+// copyable (a scoped connection inside it stays where its observer's entry says it is), so that
+// a callable and its destruction may end, make or move any connection.
 
 #include <gtest/gtest.h>
 
@@ -20,16 +20,16 @@ using test_support::IntProp;
 using test_support::Log;
 using test_support::recorder;
 
-// A callable small enough to be kept inside the list, moving only, that owns the scoped connection
-// of an observer connected before it: the list grows around it, and the owned observer still ends
-// with it, or when the property goes.
+// A move-only callable of two pointers (the size of a function pointer or a lambda capturing
+// references, which the list keeps inside its entries) that owns the scoped connection of an
+// observer connected before it: the list grows around it, and the owned observer still ends with
+// it, or when the property goes.
 TEST(OwningObservers, ScopedConnectionInsideAnObserverFollowsItAsTheListGrows) {
     Log log;
     auto p = std::make_unique<IntProp>();
     ScopedConnection owned = p->scopedOnWrite(recorder<int>(log, "owned"));
     const Connection ownedHandle = owned.connection();
     const Connection owner = p->onWrite([s = std::move(owned)](const int&) {});
-    static_assert(sizeof(ScopedConnection) <= 3 * sizeof(void*), "small enough to be kept inside");
     std::vector<Connection> more;
     more.reserve(40);
     for (int i = 0; i < 40; ++i) {
