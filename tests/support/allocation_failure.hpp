@@ -208,6 +208,41 @@ void copiesAndMoves(World& w, std::vector<P*>& checked) {
     *p = std::move(*q);
 }
 
+// A list long enough to find connections through its index: observers disconnected in the order
+// they were connected, others connected and disconnected while observers run (growing the room
+// and the index), and a std::vector of scoped connections that grows and is destroyed.
+template <class P>
+void longList(World& w, std::vector<P*>& checked) {
+    using V = std::decay_t<decltype(checked.front()->get())>;
+    auto* p = new P;
+    checked.push_back(p);
+    const auto handle = [&w](std::size_t i) { return w.handles[i].second; };
+    for (int i = 0; i < 24; ++i) {
+        observe(*p, w);
+    }
+    for (std::size_t i = 0; i < 10; ++i) {
+        p->disconnect(handle(i));
+    }
+    observe(*p, w, [&w, p, handle] {
+        for (std::size_t i = 10; i < 16; ++i) {
+            p->disconnect(handle(i));
+        }
+        for (int i = 0; i < 20; ++i) {
+            observe(*p, w);
+        }
+        p->disconnect(handle(w.handles.size() - 3));
+    });
+    p->set(valueOf<V>(1));
+    p->set(valueOf<V>(2));
+    std::vector<ScopedConnection> scoped;  // grows: its scoped connections move
+    for (int i = 0; i < 20; ++i) {
+        // NOLINTNEXTLINE(performance-inefficient-vector-operation): grows on purpose
+        scoped.push_back(
+            p->scopedOnWrite([&w, label = w.labels++](const auto&) { w.calls.push_back(label); }));
+    }
+    p->set(valueOf<V>(3));
+}
+
 /// Checks nothing more than expectListIntact.
 struct NoFurtherCheck {
     template <class P>
@@ -254,6 +289,7 @@ void everyScenario() {
                         [](World& w, std::vector<P*>& c) { scopedEnding(w, c); });
     injectEverywhere<P>("copies and moves",
                         [](World& w, std::vector<P*>& c) { copiesAndMoves(w, c); });
+    injectEverywhere<P>("a long list", [](World& w, std::vector<P*>& c) { longList(w, c); });
 }
 
 /// Connects an observer of old and new values that records its label and, unless quiet, does

@@ -30,7 +30,10 @@
 /// - Observers are called in the order they were connected, each once per announced write
 ///   (a change-only observer skips the writes that left the value equal to what it was).
 /// - An observer may disconnect itself or any other observer: one that is disconnected before
-///   its turn is not called, and every other one is called exactly once.
+///   its turn is not called, and every other one is called exactly once. Its callable may own
+///   connections (a `ScopedConnection`, or an object that owns one), and its destruction may end,
+///   make or move connections: a disconnected observer's callable is destroyed once the list's
+///   bookkeeping is done (after the announcement in progress, if one is).
 /// - An observer connected during a notification is not called for the write being announced;
 ///   it is called for every later one.
 /// - An observer may write to the property. The value is stored at once (so `get()` sees it),
@@ -61,7 +64,9 @@
 /// optimised build the test for observers and the store are inlined where the write is made, and
 /// the loop calling the observers is one call. So are the usual connect (no notification running,
 /// room in the list) and the usual disconnect (of the observer connected last): each costs a few
-/// tests and stores, the rest stays out of line.
+/// tests and stores, the rest stays out of line. Disconnecting, `connected` and moving a scoped
+/// connection cost amortised O(1), in any order: a long list finds a connection through an
+/// index.
 ///
 /// This file holds the getter-setter and what its users name; the observer list and the
 /// announcement of writes, and the rules above as code, are in `detail/observers.hpp`, the
@@ -254,7 +259,7 @@ public:
     }
 
     /// Ends connection `c`. Does nothing if it has ended already, is default-constructed or
-    /// belongs to another property. O(number of observers); O(1) for the one connected last.
+    /// belongs to another property. Amortised O(1), in any order.
     void disconnect(Connection c) noexcept { notifyingObservers.disconnect(c); }
 
     /// True while connection `c` is one of this property's and has not ended.

@@ -12,6 +12,15 @@
 //   disconnected meanwhile is only marked (disconnect); one connected meanwhile waits in `added`
 //   and is first called for the next value (connect). tidy settles both once no observer of the
 //   list runs: after the announcement, and between two of its values.
+// - Callables: an observer's callable may own, make or end any connection, of this list or
+//   another, and its destruction may too. So moving entries runs no callable's code (one that is
+//   not trivially copyable is kept on the heap: Callback), and the list destroys a callable only
+//   once its own bookkeeping is done: a disconnected entry is marked and its callable taken out
+//   (end, disconnectFrom), destroyed at once, or after the announcement where one runs (bury).
+// - Cost per connection: amortised O(1). A list with room for more than indexFrom entries finds
+//   a connection by its id through an index (EntryIndex) rather than by a search; ended entries
+//   are removed once they are half of a long list (end), or by tidy. connect, disconnect,
+//   connected and moving a scoped connection never search or shift the whole list.
 // - Nested writes: a write made while an announcement of this list runs on this thread is
 //   stored at once and queued in that announcement's backlog (prepareRarely, queued); the backlog
 //   is announced in the order written once the value before it has reached everyone (drain). A
@@ -113,13 +122,42 @@ inline constexpr unsigned needStale = entryStale;
 // is called.
 inline constexpr unsigned needMuted = 32;
 
+/// A test hook: null, or where the observer lists add the entries they visit, move or index, and
+/// the slots of the index they probe, to find, end and make room for connections (not to call
+/// observers), so that a test can tell a cost per connection that stays constant from one that
+/// grows with the list, without timing it. Set only by tests, while no other thread uses a list.
+inline std::size_t* listStepHook = nullptr;
+
+/// Adds `n` steps to listStepHook's count, if it is set.
+inline void countListSteps(std::size_t n) noexcept {
+    if (std::size_t* hook = listStepHook) {
+        *hook += n;
+    }
+}
+
+/// A callable an observer list keeps on the heap: how to destroy it, and a link for the chain of
+/// those that the list has let go of and destroys once its bookkeeping is done (Observers::List's
+/// `graves`).
+struct CallableBox {
+    void (*destroy)(CallableBox*) noexcept;
+    CallableBox* next = nullptr;
+
+    /// Destroys `b`'s callable and frees it; does nothing for null.
+    static void dispose(CallableBox* b) noexcept {
+        if (b != nullptr) {
+            b->destroy(b);
+        }
+    }
+};
+
 /// An observer as a list entry holds it: any callable taking `const T&`, called with one
-/// indirect call (no test for emptiness: it is never empty) and moved without allocating. A
-/// callable of up to three pointers that moves without throwing is kept inside, a bigger one on
-/// the heap. One kept inside that is trivially copyable (a function pointer, a lambda capturing
-/// references) is moved by copying its bytes and needs no clean-up: no call is made for either.
-/// The indirect call takes the value first, where the callable wants it: calling a function
-/// pointer is then one jump, with no argument to move.
+/// indirect call (no test for emptiness: it is never empty). A trivially copyable callable of up
+/// to three pointers (a function pointer, a lambda capturing references) is kept inside: moving
+/// it copies its bytes, and it needs no clean-up. Any other is kept on the heap, so that moving
+/// an entry never runs code of the callable's (a scoped connection it owns stays where it is),
+/// and the list can take it out of an entry (release) and destroy it later, once its own
+/// bookkeeping is done. The indirect call takes the value first, where the callable wants it:
+/// calling a function pointer is then one jump, with no argument to move.
 template <class T>
 class Callback {
     union Storage {
@@ -129,14 +167,18 @@ class Callback {
     static constexpr std::size_t room = sizeof(Storage);
     static constexpr std::size_t alignment = alignof(Storage);
     template <class D>
-    static constexpr bool inside =
-        sizeof(D) <= room && alignof(D) <= alignment&& std::is_nothrow_move_constructible_v<D>;
-    template <class D>
-    static constexpr bool trivial = inside<D>&& std::is_trivially_copyable_v<D>;
+    static constexpr bool inside = sizeof(D) <= room &&
+                                   alignof(D) <= alignment&& std::is_trivially_copyable_v<D>;
     using Invoke = void (*)(const T&, Storage&);
-    // Moves the callable from `from` to `to` and ends the one in `from`; or, with `to` null,
-    // just ends it. Null for a trivial callable.
-    using Manage = void (*)(Storage& from, Storage* to) noexcept;
+
+    template <class D>
+    struct Held : CallableBox {
+        template <class F>
+        Held(std::in_place_t /*tag*/, F&& f)
+            : CallableBox{&destroyFn}, callable(std::forward<F>(f)) {}
+        static void destroyFn(CallableBox* b) noexcept { delete static_cast<Held*>(b); }
+        D callable;
+    };
 
     template <class D>
     static D& target(Storage& s) noexcept {
@@ -150,66 +192,43 @@ class Callback {
     static void invokeFn(const T& v, Storage& s) {
         static_cast<void>(std::invoke(target<D>(s), v));
     }
-    template <class D>
-    static void manageFn(Storage& from, Storage* to) noexcept {
-        if constexpr (inside<D>) {
-            if (to != nullptr) {
-                ::new (static_cast<void*>(to->local)) D(std::move(target<D>(from)));
-            }
-            target<D>(from).~D();
-        } else if (to != nullptr) {
-            to->heap = from.heap;
-        } else {
-            delete static_cast<D*>(from.heap);
-        }
-    }
 
 public:
     template <class F, class D = std::decay_t<F>,
               std::enable_if_t<!std::is_same_v<D, Callback>, int> = 0>
-    explicit Callback(F&& f) : invoke(&invokeFn<D>), manage(trivial<D> ? nullptr : &manageFn<D>) {
+    explicit Callback(F&& f) : invoke(&invokeFn<D>) {
         if constexpr (inside<D>) {
             ::new (static_cast<void*>(storage.local)) D(std::forward<F>(f));
         } else {
-            storage.heap = new D(std::forward<F>(f));
+            auto* held = new Held<D>(std::in_place, std::forward<F>(f));
+            box = held;
+            storage.heap = std::addressof(held->callable);
         }
     }
-    Callback(Callback&& other) noexcept : invoke(other.invoke), manage(other.manage) {
-        take(other);
-    }
+    Callback(Callback&& other) noexcept
+        : invoke(other.invoke), box(std::exchange(other.box, nullptr)), storage(other.storage) {}
     Callback& operator=(Callback&& other) noexcept {
         if (this != &other) {
-            end();
+            CallableBox::dispose(box);
             invoke = other.invoke;
-            manage = other.manage;
-            take(other);
+            box = std::exchange(other.box, nullptr);
+            storage = other.storage;
         }
         return *this;
     }
     Callback(const Callback&) = delete;
     Callback& operator=(const Callback&) = delete;
-    ~Callback() { end(); }
+    ~Callback() { CallableBox::dispose(box); }
 
     PROPERTY_DETAIL_ALWAYS_INLINE void operator()(const T& v) { invoke(v, storage); }
 
-private:
-    // Moves `other`'s callable in (its `manage` already copied); `other` then owns nothing.
-    void take(Callback& other) noexcept {
-        if (manage == nullptr) {
-            storage = other.storage;
-        } else {
-            manage(other.storage, &storage);
-            other.manage = nullptr;
-        }
-    }
-    void end() noexcept {
-        if (manage != nullptr) {
-            manage(storage, nullptr);
-        }
-    }
+    /// Gives up the callable kept on the heap, if any, to be destroyed with CallableBox::dispose;
+    /// a callable kept inside needs nothing. It must not be called afterwards.
+    CallableBox* release() noexcept { return std::exchange(box, nullptr); }
 
+private:
     Invoke invoke;
-    Manage manage;
+    CallableBox* box = nullptr;  // the callable kept on the heap, or null
     Storage storage;
 };
 
@@ -232,6 +251,92 @@ struct Entry {
     std::uint64_t id;
     ScopedConnection* owner = nullptr;  // the scoped connection that owns it, if any
     unsigned flags;
+};
+
+/// Where each entry of a long observer list is, by connection id, so that finding one takes a few
+/// probes rather than a search of the list. Open addressing with linear probing over a table of a
+/// power of two slots, at least four per entry the list has room for (reserve, where the list
+/// grows), of which a part of at least four per entry is used: at most half of it is ever filled,
+/// so a probe ends soon at an empty slot. A slot holds a position that the list hands out (never
+/// 0) for one id; it may be stale (its entry moved away or ended), which the list tells by the id
+/// of the entry there (`at`). Filling it up or moving entries makes the list index them all anew
+/// (rebuild), which costs about what the list's change did.
+class EntryIndex {
+public:
+    /// Whether there is a table (else the list is short, and searched).
+    [[nodiscard]] bool active() const noexcept { return table != nullptr; }
+
+    /// Makes room for a list with room for `entries`; may throw std::bad_alloc, and then changes
+    /// nothing. Returns whether the table was made anew: it is then empty, and must be rebuilt.
+    bool reserve(std::size_t entries) {
+        const std::size_t want = tableFor(entries);
+        if (want <= room) {
+            return false;
+        }
+        table = std::make_unique<std::uint32_t[]>(want);
+        room = want;
+        used = want;
+        filled = 0;
+        return true;
+    }
+
+    /// Empties it, using a part fit for `count` entries.
+    void clear(std::size_t count) noexcept {
+        used = std::min(room, tableFor(count));
+        std::fill(table.get(), table.get() + used, std::uint32_t{0});
+        filled = 0;
+        countListSteps(used / 4);
+    }
+
+    /// Records `position` for `id`. False, having recorded nothing, where that would fill more
+    /// than half of the part used: the list then rebuilds the index.
+    [[nodiscard]] bool add(std::uint64_t id, std::uint32_t position) noexcept {
+        if (2 * (filled + 1) > used) {
+            return false;
+        }
+        std::size_t s = first(id);
+        while (table[s] != 0) {
+            s = (s + 1) & (used - 1);
+            countListSteps(1);
+        }
+        table[s] = position;
+        ++filled;
+        countListSteps(1);
+        return true;
+    }
+
+    /// The result of `at(position)` for the first position recorded for `id` for which it is not
+    /// null, or null.
+    template <class At>
+    auto find(std::uint64_t id, At&& at) const noexcept -> decltype(at(std::uint32_t{})) {
+        for (std::size_t s = first(id); table[s] != 0; s = (s + 1) & (used - 1)) {
+            countListSteps(1);
+            if (auto* found = at(table[s])) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    /// A power of two of at least four slots per entry, and at least 64.
+    static std::size_t tableFor(std::size_t entries) noexcept {
+        std::size_t n = 64;
+        while (n < 4 * entries) {
+            n *= 2;
+        }
+        return n;
+    }
+
+    /// The slot where a probe for `id` starts: the high bits of a multiplicative hash.
+    [[nodiscard]] std::size_t first(std::uint64_t id) const noexcept {
+        return static_cast<std::size_t>((id * 0x9E3779B97F4A7C15U) >> 32U) & (used - 1);
+    }
+
+    std::unique_ptr<std::uint32_t[]> table;  // (not `slots`: Qt makes that a macro)
+    std::size_t room = 0;                    // slots allocated
+    std::size_t used = 0;                    // slots in use: a power of two, at most `room`
+    std::size_t filled = 0;                  // slots that hold a position
 };
 
 /// Values written while an announcement ran (or while the list was held), kept until their turn.
@@ -326,9 +431,11 @@ public:
         }
         List* const l = current();
         if (PROPERTY_DETAIL_LIKELY(l != nullptr && !busy(*l) &&
-                                   l->entries.size() != l->entries.capacity())) {
-            // The usual connect: no announcement runs and the entries have room, so it joins
-            // them at once; only making the callable can throw, and then nothing has changed.
+                                   l->entries.size() != l->entries.capacity() &&
+                                   !l->index.active())) {
+            // The usual connect: no announcement runs, the entries have room and are too few to
+            // be indexed, so it joins them at once; only making the callable can throw, and then
+            // nothing has changed.
             const std::uint64_t id = nextConnectionId();
             l->entries.emplace_back(std::forward<F>(f), EntryFields{id, flags, owner});
             return joined(*l, id, flags, owner);
@@ -619,6 +726,8 @@ private:
         }
         List(const List&) = delete;
         List& operator=(const List&) = delete;
+        // The scoped connections are told first: the callables destroyed after them may own
+        // some.
         ~List() {
             for (const std::vector<Entry<T>>* v : {&entries, &added}) {
                 for (const Entry<T>& e : *v) {
@@ -628,6 +737,7 @@ private:
                 }
             }
             delete heldValues;
+            bury();
         }
 
         static void endThunk(ObserverListBase& l, std::uint64_t id) noexcept {
@@ -644,16 +754,79 @@ private:
             }
         }
 
-        /// The live entry with this id, or null.
+        /// The live entry with this id, or null: found by the index where the list has one.
         Entry<T>* find(std::uint64_t id) noexcept {
+            if (index.active()) {
+                return index.find(id, [this, id](std::uint32_t p) { return at(p, id); });
+            }
             for (std::vector<Entry<T>>* v : {&entries, &added}) {
                 for (Entry<T>& e : *v) {
+                    countListSteps(1);
                     if (e.id == id && e.flags != 0) {
                         return &e;
                     }
                 }
             }
             return nullptr;
+        }
+
+        /// The position the index records for entry `i` of `entries`, or of `added` (`waiting`).
+        static std::uint32_t positionOf(std::size_t i, bool waiting) noexcept {
+            assert(i < (std::size_t{1} << 31U));
+            return static_cast<std::uint32_t>(2 * i + (waiting ? 2 : 1));
+        }
+
+        /// The live entry with this id at position `p`, or null.
+        Entry<T>* at(std::uint32_t p, std::uint64_t id) noexcept {
+            std::vector<Entry<T>>& v = (p - 1) % 2 == 0 ? entries : added;
+            const std::size_t i = (p - 1) / 2;
+            if (i < v.size() && v[i].id == id && v[i].flags != 0) {
+                return &v[i];
+            }
+            return nullptr;
+        }
+
+        /// Makes the index's room for every entry the list has room for, once that passes
+        /// indexFrom. Returns whether the index was made anew (and so must be rebuilt). May
+        /// throw std::bad_alloc, and then changes nothing.
+        bool reserveIndex() {
+            const std::size_t capacity = entries.capacity() + added.capacity() + spare.capacity();
+            return capacity > indexFrom && index.reserve(capacity);
+        }
+
+        /// Records where the entry just appended to `entries`, or to `added` (`waiting`), is.
+        void indexLast(bool waiting) noexcept {
+            const std::vector<Entry<T>>& v = waiting ? added : entries;
+            if (index.active() && !index.add(v.back().id, positionOf(v.size() - 1, waiting))) {
+                reindex();
+            }
+        }
+
+        /// Records anew where each live entry is: after entries moved, or the index filled up.
+        void reindex() noexcept {
+            if (!index.active()) {
+                return;
+            }
+            index.clear(entries.size() + added.size());
+            for (const bool waiting : {false, true}) {
+                const std::vector<Entry<T>>& v = waiting ? added : entries;
+                for (std::size_t i = 0; i < v.size(); ++i) {
+                    if (v[i].flags != 0) {
+                        const bool recorded = index.add(v[i].id, positionOf(i, waiting));
+                        assert(recorded);  // the part used has four slots per entry
+                        static_cast<void>(recorded);
+                    }
+                }
+            }
+        }
+
+        /// Destroys the callables that the list let go of during an announcement, once its
+        /// bookkeeping is done: each may end, make or move connections of this list too.
+        void bury() noexcept {
+            while (CallableBox* b = graves) {
+                graves = b->next;
+                CallableBox::dispose(b);
+            }
         }
 
         /// Counts an observer with `flags` in (`by` 1) or out (-1).
@@ -687,32 +860,56 @@ private:
             }
         }
 
-        /// Removes disconnected entries and appends the waiting ones. Only while no observer of
-        /// this list runs. Allocates nothing: reserveJoin made the room.
+        /// Removes disconnected entries and appends the waiting ones that are still connected,
+        /// then destroys the callables let go of meanwhile. Only while no observer of this list
+        /// runs. Allocates nothing: reserveJoin made the room. Moving entries runs no callable's
+        /// code (see Callback).
         void tidy() noexcept {
+            if (dead != 0 || !added.empty()) {
+                compact();
+                if (!added.empty()) {
+                    if (entries.capacity() < entries.size() + added.size()) {
+                        for (Entry<T>& e : entries) {
+                            spare.push_back(std::move(e));
+                        }
+                        entries.swap(spare);
+                        std::vector<Entry<T>>().swap(spare);
+                    }
+                    for (Entry<T>& e : added) {
+                        if (e.flags != 0) {
+                            entries.push_back(std::move(e));
+                        }
+                    }
+                    countListSteps(added.size());
+                    added.clear();
+                }
+                reindex();
+            }
+            bury();
+        }
+
+        /// Removes the disconnected entries of `entries` (whose callables have gone already);
+        /// the index is then to be rebuilt.
+        void compact() noexcept {
+            countListSteps(entries.size());
             entries.erase(std::remove_if(entries.begin(), entries.end(),
                                          [](const Entry<T>& e) { return e.flags == 0; }),
                           entries.end());
-            if (added.empty()) {
-                return;
-            }
-            if (entries.capacity() < entries.size() + added.size()) {
-                for (Entry<T>& e : entries) {
-                    spare.push_back(std::move(e));
-                }
-                entries.swap(spare);
-                std::vector<Entry<T>>().swap(spare);
-            }
-            for (Entry<T>& e : added) {
-                entries.push_back(std::move(e));
-            }
-            added.clear();
+            dead = 0;
         }
 
         std::vector<Entry<T>> entries;
         std::vector<Entry<T>> added;  // connected during an announcement, waiting to join
         std::vector<Entry<T>> spare;  // room for them to join, when `entries` has too little
-        Frame<T>* running = nullptr;  // the announcement of this list in progress (not PerThread)
+        // Disconnected entries still in `entries` or `added`: removed by tidy, or outside an
+        // announcement at once from a short list and from a long one once they are more than
+        // half of `entries`, so that a disconnect costs amortised O(1) and a write passes few
+        // ended entries.
+        std::size_t dead = 0;
+        EntryIndex index;  // where each entry is, once the room passes indexFrom
+        static constexpr std::size_t indexFrom = 16;
+        CallableBox* graves = nullptr;  // callables let go of during an announcement (bury)
+        Frame<T>* running = nullptr;    // the announcement of this list in progress (not PerThread)
         // graphThreads' count, for usual(). In position-independent code the variable's address
         // is itself a load (from the global offset table), which a compiler hoists out of the
         // loop around a write and then keeps in a register across the observers' calls; through
@@ -852,27 +1049,40 @@ private:
 
     // Connects where connect's usual case does not apply: no list yet, the entries full, or an
     // announcement of the list may be running (then the observer waits in `added`).
+    // Makes room in the index as the entries' room grows, and records where the entry is.
     template <class F>
     PROPERTY_DETAIL_NOINLINE Connection connectRarely(F&& f, unsigned flags,
                                                       ScopedConnection* owner) {
         List& l = ensure();
         const std::uint64_t id = nextConnectionId();
-        if (FrameBase* running = frame(l)) {
-            l.added.emplace_back(std::forward<F>(f), EntryFields{id, flags, owner});
-            try {
+        FrameBase* const running = frame(l);
+        std::vector<Entry<T>>& into = running != nullptr ? l.added : l.entries;
+        try {
+            into.emplace_back(std::forward<F>(f), EntryFields{id, flags, owner});
+        } catch (...) {
+            drop();
+            throw;
+        }
+        bool indexAnew = false;
+        try {
+            if (running != nullptr) {
                 l.reserveJoin();
-            } catch (...) {
-                l.added.pop_back();
-                throw;
             }
+            indexAnew = l.reserveIndex();
+        } catch (...) {
+            CallableBox* const made = into.back().call.release();
+            into.pop_back();
+            drop();
+            CallableBox::dispose(made);  // once the list is as before
+            throw;
+        }
+        if (running != nullptr) {
             running->pending = true;
+        }
+        if (indexAnew) {
+            l.reindex();
         } else {
-            try {
-                l.entries.emplace_back(std::forward<F>(f), EntryFields{id, flags, owner});
-            } catch (...) {
-                drop();
-                throw;
-            }
+            l.indexLast(running != nullptr);
         }
         return joined(l, id, flags, owner);
     }
@@ -889,39 +1099,46 @@ private:
         return c;
     }
 
-    // Ends connection `id` of `l`, if it is live.
+    // Ends connection `id` of `l`, if it is live. Its callable is destroyed last, once the list
+    // is in order: destroying it may end, make or move connections of this list too.
     PROPERTY_DETAIL_ALWAYS_INLINE static void disconnectFrom(List& l, std::uint64_t id) noexcept {
         if (PROPERTY_DETAIL_LIKELY(!l.entries.empty() && l.entries.back().id == id &&
                                    l.entries.back().flags != 0 && !busy(l))) {
             // The usual case: the last one connected, outside an announcement.
             ended(l, l.entries.back());
-            l.entries.pop_back();
+            CallableBox* const gone = l.entries.back().call.release();
+            l.entries.pop_back();  // the index keeps a stale position, which it skips
+            CallableBox::dispose(gone);
         } else {
             end(l, id);
         }
     }
 
-    // Ends connection `id` wherever it is: disconnectFrom's usual case aside.
+    // Ends connection `id` wherever it is: disconnectFrom's usual case aside. The entry is only
+    // marked; during an announcement its callable, which may be running, is destroyed once the
+    // announcement is over (tidy), else at once.
     PROPERTY_DETAIL_NOINLINE static void end(List& l, std::uint64_t id) noexcept {
-        for (auto it = l.added.begin(); it != l.added.end(); ++it) {
-            if (it->id == id) {
-                ended(l, *it);
-                l.added.erase(it);
-                return;
-            }
+        Entry<T>* const e = l.find(id);
+        if (e == nullptr) {
+            return;
         }
-        for (auto it = l.entries.begin(); it != l.entries.end(); ++it) {
-            if (it->id == id && it->flags != 0) {
-                ended(l, *it);
-                if (FrameBase* running = frame(l)) {
-                    it->flags = 0;
-                    running->pending = true;
-                } else {
-                    l.entries.erase(it);
-                }
-                return;
+        ended(l, *e);
+        e->flags = 0;
+        ++l.dead;
+        CallableBox* const gone = e->call.release();
+        if (FrameBase* running = frame(l)) {
+            running->pending = true;
+            if (gone != nullptr) {
+                gone->next = l.graves;
+                l.graves = gone;
             }
+            return;
         }
+        if (!l.index.active() || 2 * l.dead > l.entries.size()) {
+            l.compact();  // a short list at once, as a write then passes no ended entry
+            l.reindex();
+        }
+        CallableBox::dispose(gone);
     }
 
     static void ended(List& l, Entry<T>& e) noexcept {
