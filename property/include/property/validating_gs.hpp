@@ -190,18 +190,37 @@ struct Assign<T, ValidatingGS<T, Check, On, Base>> {
     }
 };
 
-/// Over an atomic `Base`, compound assignment and increments stay one atomic step: the result is
-/// checked inside `Base`'s update, and one that fails is handled as `On` says, leaving the value.
+/// Over an atomic `Base`, compound assignment and increments stay one atomic step whose result is
+/// checked; one that fails is handled as `On` says and is never handed to `Base`, so nothing below
+/// stores or announces it. The result is checked before `Base`'s update starts, against the value
+/// read then, and again inside it: where another thread's write came between and the result
+/// fails there, the update is left (by an exception caught here) and the step starts again.
 template <class T, class Check, OnInvalid On, class Base>
 struct Update<T, ValidatingGS<T, Check, On, Base>> {
     static constexpr bool atomic = Update<T, Base>::atomic;
 
+    /// Leaves `Base`'s update, storing nothing, for a result that fails inside it.
+    struct Refused {};
+
     template <class Change>
     static T update(ValidatingGS<T, Check, On, Base>& gs, Change change) {
-        return Update<T, Base>::update(gs, [&change](T v) {
-            const T next = change(v);
-            return passes<T, Check, On>(next) ? next : v;
-        });
+        for (;;) {
+            const T seen = gs.get();
+            if (!passes<T, Check, On>(change(seen))) {
+                return seen;
+            }
+            try {
+                return Update<T, Base>::update(gs, [&change](T v) {
+                    const T next = change(v);
+                    if (!passes<T, Check, On>(next)) {
+                        throw Refused{};
+                    }
+                    return next;
+                });
+            } catch (const Refused&) {
+                // Checked again against the value another thread left.
+            }
+        }
     }
 };
 }  // namespace detail
