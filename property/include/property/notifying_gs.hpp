@@ -17,11 +17,11 @@
 ///
 /// `ScopedMute` (scoped_mute.hpp) keeps a property's writes from its observers while it lives.
 ///
-/// Writes that are announced: `set`, a property's value assignment, and copy or move assignment
-/// from another property. Writes that are not: anything done through a class value's own
-/// operations (`p.append(...)`) or through a `T&` bound to a class-type property, since those
-/// never reach the getter-setter. A primitive property has no such way in, so every change to it
-/// is announced.
+/// Writes that are announced: `set`, a property's value assignment, `modify`, compound assignment
+/// and increments (`p += "!"` too), and copy or move assignment from another property. Writes
+/// that are not: anything done through a class value's own named operations (`p.append(...)`)
+/// or through a `T&` bound to a class-type property, since those never reach the getter-setter.
+/// A primitive property has no such way in, so every change to it is announced.
 ///
 /// Order and reentrancy, for one property on one thread:
 /// - Observers are called in the order they were connected, each once per announced write

@@ -100,6 +100,18 @@ constexpr bool passes(const T& v) noexcept(On != OnInvalid::throwError &&
     }
     return ok;
 }
+
+/// `v`, once checked as `passes` checks it: the value a validated property is constructed with
+/// where the value type has no default constructor.
+template <class T, class Check, OnInvalid On, class V>
+constexpr V&& checked(V&& v) noexcept(noexcept(passes<T, Check, On>(std::declval<const T&>()))) {
+    static_cast<void>(passes<T, Check, On>(std::as_const(v)));
+    return std::forward<V>(v);
+}
+
+/// The value a property constructed from `Args` stores (see `value_from`).
+template <class T, class... Args>
+using value_from_t = decltype(value_from<T>(std::declval<Args>()...));
 }  // namespace detail
 
 /// Checks every value written through `set` (and so through a property's constructor from a
@@ -130,6 +142,20 @@ class ValidatingGS : public Base {
 public:
     /// Default-constructs `Base` (and so the value); `Check` is not called.
     constexpr ValidatingGS() = default;
+
+    /// Constructs `Base` in place from the value made from `args` (or the argument itself, where
+    /// it is a `T`), once `Check{}(v)` has seen it: for value types without a default
+    /// constructor. A value that fails is handled as `On` says, except that there is no old
+    /// value to keep: `throwError` throws and `assertInDebug` asserts, while `reject` (and
+    /// `assertInDebug` with `NDEBUG`) holds it, as the one value the property can start with.
+    template <class... Args,
+              std::enable_if_t<std::is_constructible_v<T, Args&&...> &&
+                                   std::is_constructible_v<Base, std::in_place_t,
+                                                           detail::value_from_t<T, Args&&...>>,
+                               int> = 0>
+    constexpr explicit ValidatingGS(std::in_place_t /*tag*/, Args&&... args)
+        : Base(std::in_place,
+               detail::checked<T, Check, On>(detail::value_from<T>(std::forward<Args>(args)...))) {}
 
     /// Stores `v` through `Base::set` if `Check{}(v)` holds; otherwise does what `On` says.
     constexpr void set(const T& v) noexcept(On != OnInvalid::throwError &&
