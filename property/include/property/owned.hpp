@@ -131,15 +131,15 @@ private:
         return *this = detail::value_assigned<T>(std::forward<U>(v));
     }
 
+    // The comments a compiler shows must stay on the line of the name.
+    // clang-format off
+
     /// `Property<T, GS>`'s assignment from a braced list, where the value type takes one.
-    constexpr AssignResult operator=(
-        detail::braced_list_t<T> list) {  // only Owner writes an Owned<Owner, T>
+    constexpr AssignResult operator=(detail::braced_list_t<T> list) { // only Owner writes an Owned<Owner, T>
         return *this = T(list);
     }
 
-    /// `Property<T, GS>`'s `p = {}` (class types): assigns `T{}`.
-    // The comment a compiler shows must stay on the line of the name.
-    // clang-format off
+    /// `Property<T, GS>`'s `p = {}` (class types other than those): assigns `T{}`.
     constexpr AssignResult operator=(detail::empty_braces_t<T>) { // only Owner writes an Owned<Owner, T>
         return *this = T{};
     }

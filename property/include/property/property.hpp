@@ -389,7 +389,9 @@ class Property<R(Args...) noexcept, GS> {
 #define PROPERTY_DETAIL_COMPOUND_ASSIGNMENT(op, Op)                                              \
     /** `p op u` as on the value, as one write through `GS`. Returns `p`. */                      \
     template <class T, class GS, class U,                                                        \
-              std::enable_if_t<detail::is_compound_assignable_v<detail::Op, T, U>, int> = 0>    \
+              std::enable_if_t<detail::is_compound_assignable_v<detail::Op, T, U> &&             \
+                                   !std::is_same_v<U, detail::braced_list_t<T>>,                 \
+                               int> = 0>                                                         \
     constexpr Property<T, GS>& operator op(Property<T, GS>& p, const U& u) noexcept(             \
         detail::nothrow_edit<T, GS, detail::Compound<detail::Op, U>>::value) {                   \
         detail::Compound<detail::Op, U> change{u};                                               \
