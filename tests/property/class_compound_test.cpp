@@ -31,7 +31,6 @@ using property::ValidatingGS;
 using test_support::ExpressionRow;
 using test_support::show;
 using Seconds = std::chrono::seconds;
-using namespace std::chrono_literals;
 
 /// Lets text of at most five characters through.
 struct AtMostFive {
@@ -40,7 +39,7 @@ struct AtMostFive {
 
 /// Lets durations of at most a minute through.
 struct AtMostAMinute {
-    bool operator()(Seconds s) const noexcept { return s <= 60s; }
+    bool operator()(Seconds s) const noexcept { return s <= Seconds(60); }
 };
 
 /// Drops trailing spaces.
@@ -145,10 +144,10 @@ const ExpressionRow rows[] = {
      }, R"("abcde" told ab>abc abc>abcde)"},
 
     // A class value type with increments and the arithmetic compound assignments.
-    {"d += 5s, d *= 2, ++d, d++, --d", "std::chrono::seconds", "NotifyingGS", [] {
-         Property<Seconds, NotifyingGS<Seconds>> d(10s);
+    {"d += Seconds(5), d *= 2, ++d, d++, --d", "std::chrono::seconds", "NotifyingGS", [] {
+         Property<Seconds, NotifyingGS<Seconds>> d(Seconds(10));
          Heard<decltype(d)> heard(d);
-         d += 5s;
+         d += Seconds(5);
          d *= 2;
          ++d;
          const Seconds before = d++;
@@ -156,14 +155,14 @@ const ExpressionRow rows[] = {
          return std::to_string(d.count()) + " (d++ gave " + std::to_string(before.count()) +
                 ") told " + heard.log;
      }, "31 (d++ gave 31) told 10>15 15>30 30>31 31>32 32>31"},
-    {"d += 70s (refused), d++ at a minute (refused), d -= 5s", "std::chrono::seconds",
+    {"d += Seconds(70) (refused), d++ at a minute (refused), d -= Seconds(5)", "std::chrono::seconds",
      "ValidatingGS over NotifyingGS", [] {
          Property<Seconds, ValidatingGS<Seconds, AtMostAMinute, OnInvalid::reject,
-                                        NotifyingGS<Seconds>>> d(60s);
+                                        NotifyingGS<Seconds>>> d(Seconds(60));
          Heard<decltype(d)> heard(d);
-         d += 70s;
+         d += Seconds(70);
          const Seconds before = d++;
-         d -= 5s;
+         d -= Seconds(5);
          return std::to_string(d.count()) + " (d++ gave " + std::to_string(before.count()) +
                 ") told " + heard.log;
      }, "55 (d++ gave 60) told 60>55"},

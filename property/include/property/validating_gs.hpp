@@ -108,10 +108,6 @@ constexpr V&& checked(V&& v) noexcept(noexcept(passes<T, Check, On>(std::declval
     static_cast<void>(passes<T, Check, On>(std::as_const(v)));
     return std::forward<V>(v);
 }
-
-/// The value a property constructed from `Args` stores (see `value_from`).
-template <class T, class... Args>
-using value_from_t = decltype(value_from<T>(std::declval<Args>()...));
 }  // namespace detail
 
 /// Checks every value written through `set` (and so through a property's constructor from a

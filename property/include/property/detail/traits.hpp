@@ -98,6 +98,10 @@ constexpr T value_from(Args&&... args) noexcept(std::is_nothrow_constructible_v<
     return T(std::forward<Args>(args)...);
 }
 
+/// What `value_from<T>(args...)` returns for arguments of types `Args`.
+template <class T, class... Args>
+using value_from_t = decltype(value_from<T>(std::declval<Args>()...));
+
 /// True when a property of `T` over `GS` can be constructed from `Args`: the value type can be
 /// constructed from them, and `GS` is default-constructible or offers `GS(std::in_place, args...)`.
 template <class T, class GS, class... Args>
