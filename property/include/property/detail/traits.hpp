@@ -351,15 +351,16 @@ PROPERTY_DETAIL_COMPOUND_TAG(ShiftLeftAssign, <<, <<=)
 PROPERTY_DETAIL_COMPOUND_TAG(ShiftRightAssign, >>, >>=)
 #undef PROPERTY_DETAIL_COMPOUND_TAG
 
-/// Function objects for the steps: `apply(v)` does `++v` or `--v`, where that is valid.
+/// Function objects for the steps: `apply(v)` does `++v` or `--v`, where that is valid. Never
+/// for `bool`, whose increment C++17 removed (some compilers still accept it with a warning).
 struct Increment {
-    template <class V>
+    template <class V, std::enable_if_t<!std::is_same_v<V, bool>, int> = 0>
     static constexpr auto apply(V& v) noexcept(noexcept(++v)) -> decltype(void(++v)) {
         ++v;
     }
 };
 struct Decrement {
-    template <class V>
+    template <class V, std::enable_if_t<!std::is_same_v<V, bool>, int> = 0>
     static constexpr auto apply(V& v) noexcept(noexcept(--v)) -> decltype(void(--v)) {
         --v;
     }
@@ -401,13 +402,11 @@ template <class Op, class T, class U>
 inline constexpr bool is_compound_assignable_v = is_compound_assignable<Op, T, U>::value;
 
 /// True when `++v` (`Op` is `Increment`) or `--v` (`Decrement`) is valid for a `T` value `v`.
-/// Never for `bool`, whose increment C++17 removed (some compilers still accept it with a
-/// warning).
 template <class T, class Op, class = void>
 struct is_steppable : std::false_type {};
 template <class T, class Op>
 struct is_steppable<T, Op, std::void_t<decltype(Op::apply(std::declval<T&>()))>>
-    : std::bool_constant<has_operators_v<T> && !std::is_same_v<T, bool>> {};
+    : std::bool_constant<has_operators_v<T>> {};
 
 /// A class that no argument and no braced list converts to, not even `{}` (it has no default
 /// constructor, and its one constructor takes a type nothing converts to).
