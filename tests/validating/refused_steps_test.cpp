@@ -94,25 +94,28 @@ std::vector<std::pair<const char*, std::function<int(P&)>>> refusedWrites() {
 }
 
 // The getter-setters the validation builds on, and those stacked above it.
+using Asserting = Property<int, Checked<AtMostThree, OnInvalid::assertInDebug, Atomic>>;
 using Stacks = ::testing::Types<
     Property<int, Checked<AtMostThree, OnInvalid::reject, Atomic>>,
     Property<int, Checked<AtMostThree, OnInvalid::reject, Plain>>,
     Property<int, Checked<AtMostThree, OnInvalid::reject, TransformGS<int, Same, Atomic>>>,
     Property<int, TransformGS<int, Same, Checked<AtMostThree, OnInvalid::reject, Atomic>>>,
-    Property<int, Checked<AtMostThree, OnInvalid::assertInDebug, Atomic>>>;
+    Asserting>;
 
 template <class P>
-class RefusedWrites : public ::testing::Test {};
+class RefusedWrites : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifndef NDEBUG
+        if constexpr (std::is_same_v<P, Asserting>) {
+            GTEST_SKIP() << "assertInDebug stops the program in a debug build";
+        }
+#endif
+    }
+};
 TYPED_TEST_SUITE(RefusedWrites, Stacks);
 
 TYPED_TEST(RefusedWrites, AreAnnouncedToNoObserverAndLeaveTheValue) {
-#ifndef NDEBUG
-    if constexpr (std::is_same_v<
-                      TypeParam,
-                      Property<int, Checked<AtMostThree, OnInvalid::assertInDebug, Atomic>>>) {
-        GTEST_SKIP() << "assertInDebug stops the program in a debug build";
-    }
-#endif
     for (const auto& [write, run] : refusedWrites<TypeParam>()) {
         SCOPED_TRACE(write);
         TypeParam p(3);
