@@ -146,12 +146,13 @@ const ExpressionRow rows[] = {
          const Property<Ints> v{};
          return show(v);
      }, "{}"},
-    {"Property<std::vector<int>> w{v}", "std::vector<int>", "DefaultGS", [] {
+    {"Property<std::vector<int>> w{v}, a copy", "std::vector<int>", "DefaultGS", [] {
          const Property<Ints> v{1, 2};
-         const Property<Ints> w{v};
-         return show(w);
-     }, "{1, 2}"},
-    {"Property<std::string> s{\"abc\"}, t{\"abc\", 2}", "std::string", "DefaultGS", [] {
+         Property<Ints> w{v};
+         w.push_back(3);
+         return show(v) + " " + show(w);
+     }, "{1, 2} {1, 2, 3}"},
+    {R"(Property<std::string> s{"abc"}, t{"abc", 2})", "std::string", "DefaultGS", [] {
          const Property<std::string> s{"abc"};
          const Property<std::string> t{"abc", std::size_t{2}};
          return show(s) + " " + show(t);

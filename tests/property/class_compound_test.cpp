@@ -112,14 +112,14 @@ const ExpressionRow rows[] = {
          s += "c  ";
          return show(s);
      }, R"("abc")"},
-    {"s += \"def\" (refused), s += \"de\"", "std::string", "ValidatingGS (at most five)", [] {
+    {R"(s += "def" (refused), s += "de")", "std::string", "ValidatingGS (at most five)", [] {
          Property<std::string, Short<property::DefaultGS<std::string>>> s(std::string("abc"));
          s += "def";
          const std::string refused = show(s);
          s += "de";
          return refused + " " + show(s);
      }, R"("abc" "abcde")"},
-    {"s += \"def\" (refused), s += \"de\"", "std::string", "ValidatingGS over NotifyingGS", [] {
+    {R"(s += "def" (refused), s += "de")", "std::string", "ValidatingGS over NotifyingGS", [] {
          Property<std::string, Short<Text>> s(std::string("abc"));
          Heard<decltype(s)> heard(s);
          s += "def";
