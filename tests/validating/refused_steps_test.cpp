@@ -113,7 +113,7 @@ protected:
 #endif
     }
 };
-TYPED_TEST_SUITE(RefusedWrites, Stacks);
+TYPED_TEST_SUITE(RefusedWrites, Stacks, );
 
 TYPED_TEST(RefusedWrites, AreAnnouncedToNoObserverAndLeaveTheValue) {
     for (const auto& [write, run] : refusedWrites<TypeParam>()) {
@@ -155,7 +155,7 @@ using AtomicStacks = ::testing::Types<
     Property<int, Checked<FirstOnly, OnInvalid::reject, Atomic>>,
     Property<int, TransformGS<int, Same, Checked<FirstOnly, OnInvalid::reject, Atomic>>>,
     Property<int, Checked<FirstOnly, OnInvalid::reject, AtomicGS<int>>>>;
-TYPED_TEST_SUITE(RefusedInsideTheStep, AtomicStacks);
+TYPED_TEST_SUITE(RefusedInsideTheStep, AtomicStacks, );
 
 TYPED_TEST(RefusedInsideTheStep, StoresAndAnnouncesNothing) {
     TypeParam p;
