@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <functional>
+#include <numeric>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -168,6 +173,49 @@ TYPED_TEST(RefusedInsideTheStep, StoresAndAnnouncesNothing) {
     EXPECT_EQ(p.get(), 0);
     EXPECT_EQ(told, std::vector<int>{});
     EXPECT_GE(FirstOnly::calls(), 2);
+}
+
+/// Lets values up to a thousand through.
+struct AtMostAThousand {
+    constexpr bool operator()(int v) const noexcept { return v <= 1000; }
+};
+
+// Threads stepping a capped count past its cap: each step that was stored is announced once, and
+// none of those refused (often only inside the atomic step, after another thread's) is.
+TEST(RefusedWrites, ThreadsSteppingPastTheCapAnnounceOnlyTheStepsStored) {
+    Property<int, Checked<AtMostAThousand, OnInvalid::reject, Atomic>> count;
+    std::atomic<int> told{0};
+    count.onWrite([&told](const int& /*v*/) { told.fetch_add(1); });
+    constexpr int threads = 4;
+    std::vector<std::vector<int>> drawn(threads);
+    std::vector<std::thread> workers;
+    workers.reserve(threads);
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&count, &mine = drawn[static_cast<std::size_t>(t)]] {
+            for (int i = 0; i < 600; ++i) {
+                mine.push_back(count++);
+            }
+        });
+    }
+    for (std::thread& w : workers) {
+        w.join();
+    }
+    std::vector<int> stored;
+    for (const std::vector<int>& mine : drawn) {
+        for (const int before : mine) {
+            if (before < 1000) {
+                stored.push_back(before);
+            } else {
+                EXPECT_EQ(before, 1000);  // refused: the value it left
+            }
+        }
+    }
+    std::sort(stored.begin(), stored.end());
+    std::vector<int> each(1000);
+    std::iota(each.begin(), each.end(), 0);
+    EXPECT_EQ(stored, each);
+    EXPECT_EQ(count.get(), 1000);
+    EXPECT_EQ(told.load(), 1000);
 }
 
 }  // namespace
