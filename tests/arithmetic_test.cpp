@@ -107,7 +107,8 @@ struct has_modulo_assign<P, U, std::void_t<decltype(std::declval<P&>() %= std::d
     : std::true_type {};
 
 // A property has exactly the operators its value has: no % on double, no ++ on bool (since
-// C++17) or on an enumeration without one, and a class-type property has its value's own.
+// C++17) or on an enumeration without one, and a class-type property has its value's own (made
+// through the getter-setter).
 static_assert(has_increment<Property<int>>::value);
 static_assert(!has_increment<Property<bool>>::value);
 static_assert(!has_modulo_assign<Property<double>, double>::value);
@@ -118,13 +119,13 @@ static_assert(!has_add_assign<Property<Plain>, int>::value);
 static_assert(!has_increment<const Property<int>>::value);
 static_assert(has_add_assign<Property<std::string>, const char*>::value);
 
-TEST(Arithmetic, AClassTypePropertyKeepsItsValuesOwnCompoundAssignment) {
+TEST(Arithmetic, AClassTypePropertysCompoundAssignmentIsItsValuesMadeAsOneAnnouncedWrite) {
     Property<std::string, NotifyingGS<std::string>> text(std::string("ab"));
     int told = 0;
     text.onWrite([&told](const std::string& /*t*/) { ++told; });
-    text += "c";  // std::string::operator+=, which bypasses the getter-setter
+    text += "c";  // std::string::operator+=, made through the getter-setter
     EXPECT_EQ(text, "abc");
-    EXPECT_EQ(told, 0);
+    EXPECT_EQ(told, 1);
 }
 
 // Compound assignment is constexpr where the getter-setter is.

@@ -45,6 +45,14 @@ std::string prop_string_assign(Property<std::string>& p, const std::string& x) {
     return p = x;
 }
 
+// Compound assignment over the default getter-setter is the value's own, on the stored value.
+void raw_string_append(std::string& v, const std::string& x) {
+    v += x;
+}
+void prop_string_append(Property<std::string>& p, const std::string& x) {
+    p += x;
+}
+
 Strings raw_strings_get(const Strings& v) {
     return v;
 }

@@ -1,4 +1,4 @@
-// <property/hash.hpp> alone: a property hashes as its value.
+// <property/hash.hpp> alone: a property hashes as its value, a class or a primitive one.
 
 #include <property/hash.hpp>
 
@@ -15,5 +15,9 @@ struct std::hash<Id> {
 
 int main() {
     const property::Property<Id> id(Id{7});
-    return std::hash<property::Property<Id>>{}(id) == 7 ? 0 : 1;
+    const property::Property<unsigned> count(7U);
+    return std::hash<property::Property<Id>>{}(id) == 7 &&
+                   std::hash<property::Property<unsigned>>{}(count) == std::hash<unsigned>{}(7U)
+               ? 0
+               : 1;
 }

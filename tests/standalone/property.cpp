@@ -1,6 +1,9 @@
-// <property/property.hpp> alone: primitive and class-type properties, and hashing.
+// <property/property.hpp> alone: primitive and class-type properties, and hashing (of
+// arithmetic and enumeration values too, whose std::hash comes with the header).
 
 #include <property/property.hpp>
+
+enum class Colour { red, green };
 
 struct Point {
     int x = 0;
@@ -23,5 +26,11 @@ int main() {
     property::Property<Point> point(Point{1, 2});
     point.x += 2;
     const std::size_t hash = std::hash<property::Property<Point>>{}(point);
-    return copy == 5 && half < 1.0 && point.get().x == 3 && hash == 3 * 31 + 2 ? 0 : 1;
+    const bool primitives =
+        std::hash<property::Property<int>>{}(count) == std::hash<int>{}(5) &&
+        std::hash<property::Property<double>>{}(half) == std::hash<double>{}(0.5) &&
+        std::hash<property::Property<Colour>>{}(property::Property<Colour>(Colour::green)) ==
+            std::hash<Colour>{}(Colour::green);
+    return copy == 5 && half < 1.0 && point.get().x == 3 && hash == 3 * 31 + 2 && primitives ? 0
+                                                                                             : 1;
 }

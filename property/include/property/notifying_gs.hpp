@@ -17,14 +17,15 @@
 ///
 /// `ScopedMute` (scoped_mute.hpp) keeps a property's writes from its observers while it lives.
 ///
-/// Writes that are announced: `set`, a property's value assignment, and copy or move assignment
-/// from another property. Writes that are not: anything done through a class value's own
-/// operations (`p.append(...)`) or through a `T&` bound to a class-type property, since those
-/// never reach the getter-setter. A primitive property has no such way in, so every change to it
-/// is announced. Moving out of a property (constructing or assigning another from it) is not
-/// announced to its observers, but the computed properties that read it are recomputed from what
-/// the move left and announced (a move assignment does both in one batch); the move constructor
-/// is `noexcept` where `Base`'s is, so an exception from that recomputation calls std::terminate.
+/// Writes that are announced: `set`, a property's value assignment, `modify`, compound assignment
+/// and increments (`p += "!"` too), and copy or move assignment from another property. Writes
+/// that are not: anything done through a class value's own named operations (`p.append(...)`)
+/// or through a `T&` bound to a class-type property, since those never reach the getter-setter.
+/// A primitive property has no such way in, so every change to it is announced. Moving out of a
+/// property (constructing or assigning another from it) is not announced to its observers, but
+/// the computed properties that read it are recomputed from what the move left and announced (a
+/// move assignment does both in one batch); the move constructor is `noexcept` where `Base`'s
+/// is, so an exception from that recomputation calls std::terminate.
 ///
 /// Order and reentrancy, for one property on one thread:
 /// - Observers are called in the order they were connected, each once per announced write

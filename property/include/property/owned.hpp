@@ -11,7 +11,8 @@
 ///     account.balance = 5;  // error: 'operator=' is a private member of Owned<Account, int>
 ///
 /// The property's own writes (`set`, `trySet` where the getter-setter validates, `modify`, value
-/// assignment, copy and move assignment, and so `std::swap`, compound assignment and increments)
+/// assignment, copy and move assignment, and so `std::swap`, compound assignment and increments,
+/// which are writes through the getter-setter for class types too)
 /// compile only in the owner's member functions, the classes nested in it and the lambdas
 /// written there; `from_json`, which any code may call, is refused. Reads, and everything else
 /// the getter-setter offers (connecting observers to a `NotifyingGS`, for example), are public.
@@ -133,9 +134,15 @@ private:
         return *this = detail::value_assigned<T>(std::forward<U>(v));
     }
 
-    /// `Property<T, GS>`'s `p = {}` (class types): assigns `T{}`.
-    // The comment a compiler shows must stay on the line of the name.
+    // The comments a compiler shows must stay on the line of the name.
     // clang-format off
+
+    /// `Property<T, GS>`'s assignment from a braced list, where the value type takes one.
+    constexpr AssignResult operator=(detail::braced_list_t<T> list) { // only Owner writes an Owned<Owner, T>
+        return *this = T(list);
+    }
+
+    /// `Property<T, GS>`'s `p = {}` (class types other than those): assigns `T{}`.
     constexpr AssignResult operator=(detail::empty_braces_t<T>) { // only Owner writes an Owned<Owner, T>
         return *this = T{};
     }
@@ -172,9 +179,9 @@ private:
         return Property<T, GS>::trySet(std::move(v));
     }
 
-    // Compound assignment and increments, where the property has them (a primitive one through
-    // its getter-setter, a class-type one as its value's own operators). They are members so
-    // that, for an Owned, they are better matches than the property's own and the value's.
+    // Compound assignment and increments, where the property has them (each one write through
+    // the getter-setter). They are members so that, for an Owned, they are better matches than
+    // the property's own and the value's.
     // clang-format off
     // NOLINTBEGIN(bugprone-macro-parentheses): `op` is an operator token, not an expression.
 #define PROPERTY_DETAIL_OWNED_COMPOUND(op)                                                       \
@@ -183,6 +190,13 @@ private:
     constexpr Owned& operator op(const U& u) /* only Owner writes an Owned<Owner, T> */          \
         noexcept(noexcept(std::declval<P&>() op u)) {                                            \
         static_cast<P&>(*this) op u;                                                             \
+        return *this;                                                                            \
+    }                                                                                            \
+    template <class P = Property<T, GS>,                                                         \
+              class = decltype(std::declval<P&>() op std::declval<detail::braced_list_t<T>>())>  \
+    constexpr Owned& operator op(detail::braced_list_t<T> list) /* only Owner writes an Owned<Owner, T> */ \
+        noexcept(noexcept(std::declval<P&>() op list)) {                                         \
+        static_cast<P&>(*this) op list;                                                          \
         return *this;                                                                            \
     }
     PROPERTY_DETAIL_OWNED_COMPOUND(+=)

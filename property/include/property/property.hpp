@@ -17,8 +17,9 @@
 #include <cstddef>
 #include <iosfwd>
 #include <type_traits>
-#include <typeindex>  // declares std::hash, at a fraction of the cost of <functional>
 #include <utility>
+#include <variant>  // std::hash and its specialisations for arithmetic and enumeration types, at a
+                    // fraction of the cost of <functional>
 
 #include "property/detail/config.hpp"
 #include "property/detail/traits.hpp"
@@ -128,9 +129,10 @@ using default_gs_t = std::conditional_t<detail::is_primitive_v<T>, PrimitiveGS<T
 /// operation of `T` and binds to `T&`. For an arithmetic or enumeration type, `GS` holds the value
 /// and the property converts to a copy of it.
 ///
-/// Writes that go through `GS::set`: the constructor from a value, `set` and value assignment.
-/// Writes that do not: copy assignment from another property, and anything done through the
-/// inherited operations of `T` or a `T&` bound to the property.
+/// Writes that go through `GS::set`: the constructor from a value (or a braced list), `set`,
+/// value assignment, and `modify`, compound assignment and increments (as one write, through
+/// `modify` for a class type). Writes that do not: copy assignment from another property, and
+/// anything done through the inherited operations of `T` or a `T&` bound to the property.
 template <class T, class GS = default_gs_t<T>>
 class Property : public detail::checked_gs_t<T, GS> {
     // Property adds no member names of its own beyond constructors, assignment, conversion and
@@ -151,6 +153,15 @@ public:
     /// As above, moving `v` in (through `GS::set(T&&)` where `GS` offers it).
     constexpr Property(T&& v) noexcept(detail::nothrow_construct_v<T, GS, T&&>)
         : Property(std::in_place, std::move(v)) {}
+
+    /// Constructs the value from a braced list, as the value's own constructor from one
+    /// (`Property<std::vector<int>> v{1, 2}` holds 1 and 2, `Property<std::string> s{5, 'x'}`
+    /// two characters), then as the constructor from a value. For value types constructed from
+    /// a `std::initializer_list` of their `value_type` (containers, strings); for others it
+    /// takes no part, and braces mean the constructors below.
+    constexpr Property(detail::braced_list_t<T> list) noexcept(
+        detail::nothrow_construct_v<T, GS, detail::braced_list_t<T>>)
+        : Property(std::in_place, list) {}
 
     /// Constructs the value from the value's constructor arguments, two or more of them
     /// (`Property<Point> p(3, 4)`), then as the constructor from a value.
@@ -195,10 +206,18 @@ public:
     }
 
     /// `p = {}`: stores a value-initialised `T` (`T{}`), as above. Class types only (a primitive
-    /// property's `p = {}` is the assignment from `T` already).
+    /// property's `p = {}` is the assignment from `T` already), other than those constructed from
+    /// a braced list, whose `p = {}` is the assignment from one (below).
     PROPERTY_DETAIL_ALWAYS_INLINE constexpr AssignResult operator=(
         detail::empty_braces_t<T> /*braces*/) {
         return detail::assign<T, GS>(*this, T{});
+    }
+
+    /// `p = {a, b, ...}`: stores the value made from the braced list, as the assignment from a
+    /// `T`, for value types constructed from one (see the constructor from a braced list). An
+    /// empty list (`p = {}`) stores the value made from it, as the value's own `t = {}` does.
+    PROPERTY_DETAIL_ALWAYS_INLINE constexpr AssignResult operator=(detail::braced_list_t<T> list) {
+        return detail::assign<T, GS>(*this, T(list));
     }
 
     /// Stores what the value would hold after `t = u`, for a `u` that is neither a `T` nor of a
@@ -357,25 +376,39 @@ class Property<R(Args...) noexcept, GS> {
                   "function; use std::function or a pointer to function in a Box");
 };
 
-// Compound assignment and increments of a primitive property, where the value type has them.
-// Each is one read and one write through the getter-setter (a notifying property announces
-// once, a transforming one transforms the result), or one atomic read-modify-write where the
-// getter-setter offers it (AtomicGS, and TransformGS, ValidatingGS or NotifyingGS over it).
-// Class-type properties have their value's own operators instead, so these take no part for them.
+// Compound assignment and increments, where the value type has them. Each is one write through
+// the getter-setter, so a notifying property announces once, a transforming one transforms the
+// result and a validating one checks it. For a primitive type it is one read and one write, or
+// one atomic read-modify-write where the getter-setter offers it (AtomicGS, and TransformGS,
+// ValidatingGS or NotifyingGS over it); for a class type it is the property's `modify` with the
+// value's own operator (`text += "!"` appends in place over DefaultGS, and to a copy that is
+// then stored where the getter-setter needs the old value).
 
 // clang-format off
 // NOLINTBEGIN(bugprone-macro-parentheses): `op` is an operator token, not an expression.
 #define PROPERTY_DETAIL_COMPOUND_ASSIGNMENT(op, Op)                                              \
-    /** `p op u` as on the value: one read and one write through `GS`. Returns `p`. */          \
+    /** `p op u` as on the value, as one write through `GS`. Returns `p`. */                      \
     template <class T, class GS, class U,                                                        \
-              std::enable_if_t<detail::is_compound_assignable_v<detail::Op, T, U>, int> = 0>    \
+              std::enable_if_t<detail::is_compound_assignable_v<detail::Op, T, U> &&             \
+                                   !std::is_same_v<U, detail::braced_list_t<T>>,                 \
+                               int> = 0>                                                         \
     constexpr Property<T, GS>& operator op(Property<T, GS>& p, const U& u) noexcept(             \
-        detail::nothrow_modify_v<T, GS>&& noexcept(                                              \
-            detail::Op::apply(std::declval<T&>(), std::declval<const U&>()))) {                  \
-        detail::modify<T>(static_cast<GS&>(p), [&u](T v) {                                       \
-            detail::Op::apply(v, u);                                                             \
-            return v;                                                                            \
-        });                                                                                      \
+        detail::nothrow_edit<T, GS, detail::Compound<detail::Op, U>>::value) {                   \
+        detail::Compound<detail::Op, U> change{u};                                               \
+        detail::edit<T, GS>(p, change);                                                          \
+        return p;                                                                                \
+    }                                                                                            \
+    /** As above, with a braced list where the value takes one (`text += {'a', 'b'}`). */       \
+    template <class T, class GS,                                                                 \
+              std::enable_if_t<                                                                  \
+                  detail::is_compound_assignable_v<detail::Op, T, detail::braced_list_t<T>>,     \
+                  int> = 0>                                                                      \
+    constexpr Property<T, GS>& operator op(Property<T, GS>& p, detail::braced_list_t<T> list)   \
+        noexcept(detail::nothrow_edit<T, GS,                                                     \
+                                      detail::Compound<detail::Op, detail::braced_list_t<T>>>::  \
+                     value) {                                                                    \
+        detail::Compound<detail::Op, detail::braced_list_t<T>> change{list};                     \
+        detail::edit<T, GS>(p, change);                                                          \
         return p;                                                                                \
     }
 PROPERTY_DETAIL_COMPOUND_ASSIGNMENT(+=, AddAssign)
@@ -390,22 +423,38 @@ PROPERTY_DETAIL_COMPOUND_ASSIGNMENT(<<=, ShiftLeftAssign)
 PROPERTY_DETAIL_COMPOUND_ASSIGNMENT(>>=, ShiftRightAssign)
 #undef PROPERTY_DETAIL_COMPOUND_ASSIGNMENT
 
-#define PROPERTY_DETAIL_STEP(op, step)                                                           \
-    /** `op p` as on the value: one read and one write through `GS`. Returns `p`. */            \
-    template <class T, class GS, std::enable_if_t<detail::is_steppable<T, step>::value, int> = 0> \
+#define PROPERTY_DETAIL_STEP(op, Op)                                                             \
+    /** `op p` as on the value, as one write through `GS`. Returns `p`. */                        \
+    template <class T, class GS,                                                                 \
+              std::enable_if_t<detail::is_steppable<T, detail::Op>::value, int> = 0>             \
     constexpr Property<T, GS>& operator op(Property<T, GS>& p) noexcept(                         \
-        detail::nothrow_modify_v<T, GS>&& noexcept(op std::declval<T&>())) {                     \
-        detail::modify<T>(static_cast<GS&>(p), [](T v) { return op v; });                        \
+        detail::nothrow_edit<T, GS, detail::Step<detail::Op>>::value) {                          \
+        detail::Step<detail::Op> change;                                                         \
+        detail::edit<T, GS>(p, change);                                                          \
         return p;                                                                                \
     }                                                                                            \
-    /** `p op` as on the value: one read and one write through `GS`. Returns the value before. */ \
-    template <class T, class GS, std::enable_if_t<detail::is_steppable<T, step>::value, int> = 0> \
+    /** `p op` as on the value, as one write through `GS`. Returns the value before. */           \
+    template <class T, class GS,                                                                 \
+              std::enable_if_t<detail::is_steppable<T, detail::Op>::value &&                     \
+                                   std::is_copy_constructible_v<T>,                              \
+                               int> = 0>                                                         \
     constexpr T operator op(Property<T, GS>& p, int) noexcept(                                   \
-        detail::nothrow_modify_v<T, GS>&& noexcept(op std::declval<T&>())) {                     \
-        return detail::modify<T>(static_cast<GS&>(p), [](T v) { return op v; });                 \
+        detail::nothrow_edit<T, GS, detail::Step<detail::Op>>::value &&                          \
+        std::is_nothrow_copy_constructible_v<T>) {                                               \
+        if constexpr (std::is_class_v<T>) {                                                      \
+            T before(static_cast<const T&>(p));                                                  \
+            detail::Step<detail::Op> change;                                                     \
+            detail::edit<T, GS>(p, change);                                                      \
+            return before;                                                                       \
+        } else {                                                                                 \
+            return detail::modify<T>(static_cast<GS&>(p), [](T v) {                              \
+                detail::Op::apply(v);                                                            \
+                return v;                                                                        \
+            });                                                                                  \
+        }                                                                                        \
     }
-PROPERTY_DETAIL_STEP(++, 1)
-PROPERTY_DETAIL_STEP(--, -1)
+PROPERTY_DETAIL_STEP(++, Increment)
+PROPERTY_DETAIL_STEP(--, Decrement)
 #undef PROPERTY_DETAIL_STEP
 // NOLINTEND(bugprone-macro-parentheses)
 // clang-format on

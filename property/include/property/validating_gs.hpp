@@ -115,6 +115,14 @@ constexpr bool passes(const T& v) noexcept(On != OnInvalid::throwError &&
     }
     return ok;
 }
+
+/// `v`, once checked as `passes` checks it: the value a validated property is constructed with
+/// where the value type has no default constructor.
+template <class T, class Check, OnInvalid On, class V>
+constexpr V&& checked(V&& v) noexcept(noexcept(passes<T, Check, On>(std::declval<const T&>()))) {
+    static_cast<void>(passes<T, Check, On>(std::as_const(v)));
+    return std::forward<V>(v);
+}
 }  // namespace detail
 
 /// Checks every value written through `set` (and so through a property's constructor from a
@@ -145,6 +153,20 @@ class ValidatingGS : public Base {
 public:
     /// Default-constructs `Base` (and so the value); `Check` is not called.
     constexpr ValidatingGS() = default;
+
+    /// Constructs `Base` in place from the value made from `args` (or the argument itself, where
+    /// it is a `T`), once `Check{}(v)` has seen it: for value types without a default
+    /// constructor. A value that fails is handled as `On` says, except that there is no old
+    /// value to keep: `throwError` throws and `assertInDebug` asserts, while `reject` (and
+    /// `assertInDebug` with `NDEBUG`) holds it, as the one value the property can start with.
+    template <class... Args,
+              std::enable_if_t<std::is_constructible_v<T, Args&&...> &&
+                                   std::is_constructible_v<Base, std::in_place_t,
+                                                           detail::value_from_t<T, Args&&...>>,
+                               int> = 0>
+    constexpr explicit ValidatingGS(std::in_place_t /*tag*/, Args&&... args)
+        : Base(std::in_place,
+               detail::checked<T, Check, On>(detail::value_from<T>(std::forward<Args>(args)...))) {}
 
     /// Stores `v` through `Base::set` if `Check{}(v)` holds; otherwise does what `On` says.
     constexpr void set(const T& v) noexcept(On != OnInvalid::throwError &&
@@ -205,18 +227,37 @@ struct Assign<T, ValidatingGS<T, Check, On, Base>> {
     }
 };
 
-/// Over an atomic `Base`, compound assignment and increments stay one atomic step: the result is
-/// checked inside `Base`'s update, and one that fails is handled as `On` says, leaving the value.
+/// Over an atomic `Base`, compound assignment and increments stay one atomic step whose result is
+/// checked; one that fails is handled as `On` says and is never handed to `Base`, so nothing below
+/// stores or announces it. The result is checked before `Base`'s update starts, against the value
+/// read then, and again inside it: where another thread's write came between and the result
+/// fails there, the update is left (by an exception caught here) and the step starts again.
 template <class T, class Check, OnInvalid On, class Base>
 struct Update<T, ValidatingGS<T, Check, On, Base>> {
     static constexpr bool atomic = Update<T, Base>::atomic;
 
+    /// Leaves `Base`'s update, storing nothing, for a result that fails inside it.
+    struct Refused {};
+
     template <class Change>
     static T update(ValidatingGS<T, Check, On, Base>& gs, Change change) {
-        return Update<T, Base>::update(gs, [&change](T v) {
-            const T next = change(v);
-            return passes<T, Check, On>(next) ? next : v;
-        });
+        for (;;) {
+            const T seen = gs.get();
+            if (!passes<T, Check, On>(change(seen))) {
+                return seen;
+            }
+            try {
+                return Update<T, Base>::update(gs, [&change](T v) {
+                    const T next = change(v);
+                    if (!passes<T, Check, On>(next)) {
+                        throw Refused{};
+                    }
+                    return next;
+                });
+            } catch (const Refused&) {
+                // Checked again against the value another thread left.
+            }
+        }
     }
 };
 }  // namespace detail

@@ -2,6 +2,7 @@
 
 // Internal helpers of the property library: not part of its API.
 
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 
@@ -96,6 +97,10 @@ template <class T, class... Args, std::enable_if_t<!is_the_value_v<T, Args...>, 
 constexpr T value_from(Args&&... args) noexcept(std::is_nothrow_constructible_v<T, Args&&...>) {
     return T(std::forward<Args>(args)...);
 }
+
+/// What `value_from<T>(args...)` returns for arguments of types `Args`.
+template <class T, class... Args>
+using value_from_t = decltype(value_from<T>(std::declval<Args>()...));
 
 /// True when a property of `T` over `GS` can be constructed from `Args`: the value type can be
 /// constructed from them, and `GS` is default-constructible or offers `GS(std::in_place, args...)`.
@@ -316,12 +321,12 @@ struct conversion<T, GS, Const, true> {
 template <class T, class GS, bool Const>
 using conversion_t = typename conversion<T, GS, Const>::type;
 
-// --- arithmetic on primitive properties -----------------------------------------------------
+// --- compound assignment and increments -----------------------------------------------------
 
-/// Function objects for the compound assignments: `apply(v, u)` does `v op= u` on a value
-/// `v` of a primitive type, and exists only where that is valid. On arithmetic types it is
-/// written `v = T(v op u)`, which is what `op=` does, so that the conversions the raw expression
-/// makes warn no more in here than they do at the caller's.
+/// Function objects for the compound assignments: `apply(v, u)` does `v op= u` on a value `v`,
+/// and exists only where that is valid. On arithmetic types it is written `v = T(v op u)`, which
+/// is what `op=` does, so that the conversions the raw expression makes warn no more in here than
+/// they do at the caller's.
 #define PROPERTY_DETAIL_COMPOUND_TAG(Name, op, compound)                               \
     struct Name {                                                                      \
         template <class V, class U>                                                    \
@@ -346,28 +351,84 @@ PROPERTY_DETAIL_COMPOUND_TAG(ShiftLeftAssign, <<, <<=)
 PROPERTY_DETAIL_COMPOUND_TAG(ShiftRightAssign, >>, >>=)
 #undef PROPERTY_DETAIL_COMPOUND_TAG
 
-/// True when `v op= u`, with `Op` one of the tags above, is valid for a `T` value `v`, where `T`
-/// is a primitive property's value type.
+/// Function objects for the steps: `apply(v)` does `++v` or `--v`, where that is valid. Never
+/// for `bool`, whose increment C++17 removed (some compilers still accept it with a warning).
+struct Increment {
+    template <class V, std::enable_if_t<!std::is_same_v<V, bool>, int> = 0>
+    static constexpr auto apply(V& v) noexcept(noexcept(++v)) -> decltype(void(++v)) {
+        ++v;
+    }
+};
+struct Decrement {
+    template <class V, std::enable_if_t<!std::is_same_v<V, bool>, int> = 0>
+    static constexpr auto apply(V& v) noexcept(noexcept(--v)) -> decltype(void(--v)) {
+        --v;
+    }
+};
+
+/// The change compound assignment makes, as `modify` hands it the value: `v op= u`.
+template <class Op, class U>
+struct Compound {
+    const U& u;
+    template <class V>
+    constexpr void operator()(V& v) const noexcept(noexcept(Op::apply(v, u))) {
+        Op::apply(v, u);
+    }
+};
+
+/// The change a step makes, as `modify` hands it the value: `++v` or `--v`.
+template <class Op>
+struct Step {
+    template <class V>
+    constexpr void operator()(V& v) const noexcept(noexcept(Op::apply(v))) {
+        Op::apply(v);
+    }
+};
+
+/// Value types whose properties have compound assignment and increments: primitive ones, made
+/// as one read and one write through the getter-setter, and class types, made as `modify`.
+template <class T>
+inline constexpr bool has_operators_v = is_primitive_v<T> || std::is_class_v<T>;
+
+/// True when `v op= u`, with `Op` one of the tags above, is valid for a `T` value `v`.
 template <class Op, class T, class U, class = void>
 struct is_compound_assignable : std::false_type {};
 template <class Op, class T, class U>
 struct is_compound_assignable<
     Op, T, U, std::void_t<decltype(Op::apply(std::declval<T&>(), std::declval<const U&>()))>>
-    : std::bool_constant<is_primitive_v<T>> {};
+    : std::bool_constant<has_operators_v<T>> {};
 
 template <class Op, class T, class U>
 inline constexpr bool is_compound_assignable_v = is_compound_assignable<Op, T, U>::value;
 
-/// True when `++v` (`Step` 1) or `--v` (`Step` -1) is valid for a primitive `T` value `v`. Never
-/// for `bool`, whose increment C++17 removed (some compilers still accept it with a warning).
-template <class T, int Step, class = void>
+/// True when `++v` (`Op` is `Increment`) or `--v` (`Decrement`) is valid for a `T` value `v`.
+template <class T, class Op, class = void>
 struct is_steppable : std::false_type {};
+template <class T, class Op>
+struct is_steppable<T, Op, std::void_t<decltype(Op::apply(std::declval<T&>()))>>
+    : std::bool_constant<has_operators_v<T>> {};
+
+/// A class that no argument and no braced list converts to, not even `{}` (it has no default
+/// constructor, and its one constructor takes a type nothing converts to).
+struct NoList {
+    explicit NoList(Unreachable<-2> never);
+};
+
+/// The braced list a class `T` is constructed from, `std::initializer_list<T::value_type>`, where
+/// `T` has that constructor (a container, a string); otherwise `NoList`, so that a property's
+/// constructor and assignment from a braced list take no part.
+template <class T, class = void>
+struct braced_list {
+    using type = NoList;
+};
 template <class T>
-struct is_steppable<T, 1, std::void_t<decltype(++std::declval<T&>())>>
-    : std::bool_constant<is_primitive_v<T> && !std::is_same_v<T, bool>> {};
+struct braced_list<
+    T,
+    std::enable_if_t<std::is_constructible_v<T, std::initializer_list<typename T::value_type>>>> {
+    using type = std::initializer_list<typename T::value_type>;
+};
 template <class T>
-struct is_steppable<T, -1, std::void_t<decltype(--std::declval<T&>())>>
-    : std::bool_constant<is_primitive_v<T> && !std::is_same_v<T, bool>> {};
+using braced_list_t = typename braced_list<T>::type;
 
 // --- comparisons of class-type properties ---------------------------------------------------
 
