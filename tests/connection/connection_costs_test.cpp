@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct CostCase {
     std::function<void(IntProp& p, int n, int& calls)> run;
     bool leavesThemConnected;
 };
+
+void PrintTo(const CostCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void noteCall(int& calls) {
     ++calls;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +64,10 @@ struct OwnerCase {
     bool ownedFirst;  // the owned observer is connected before the owner, else after it
     Ending ending;
 };
+
+void PrintTo(const OwnerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OwnerEnded : public ::testing::TestWithParam<OwnerCase> {};
 
