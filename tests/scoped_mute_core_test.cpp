@@ -1,5 +1,5 @@
-// Muting as the observer core sees it: held writes, staleness, and muted writes that wait for
-// their turn behind an announcement.
+// Muting as the observer core sees it: muted writes that wait for their turn behind an
+// announcement.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 
 namespace {
 
-using property::detail::observeStale;
 using property::detail::observeWrites;
 using test_support::Cores;
 using test_support::Log;
@@ -20,32 +19,6 @@ template <class C>
 class MutingTheCore : public ::testing::Test {};
 
 TYPED_TEST_SUITE(MutingTheCore, Cores, );
-
-TYPED_TEST(MutingTheCore, HeldWritesMadeWhileMutedAreNotAnnouncedAtTheRelease) {
-    TypeParam core;
-    Log log;
-    core.observers.connect(recorder<int>(log, "user"), observeWrites);
-    core.observers.hold();
-    core.write(1);  // before the mute: announced at the release
-    core.observers.mute();
-    core.write(2);
-    core.observers.unmute();
-    core.write(3);  // after the mute: announced at the release
-    core.observers.release();
-    EXPECT_EQ(core.value, 3);
-    EXPECT_EQ(log, (Log{"user=1", "user=3"}));
-}
-
-TYPED_TEST(MutingTheCore, StalenessOfAMutedPropertyIsAnnouncedToNoObserver) {
-    TypeParam core;
-    Log log;
-    core.observers.connect(recorder<int>(log, "user-stale"), observeStale);
-    core.observers.mute();
-    core.stale();
-    core.observers.unmute();
-    core.stale();
-    EXPECT_EQ(log, (Log{"user-stale=0"}));
-}
 
 // Writes made by an observer wait behind the announcement in progress; a muted one among them is
 // announced to nobody, and the write after it is told the muted value as its value before.

@@ -2,7 +2,7 @@
 
 // The observer core on its own (detail::Observers, which every notifying property holds), driven
 // with a plain value as a getter-setter drives it: for what the tests reach only through the
-// core (holds, staleness, muted writes that wait for their turn).
+// core (muted writes that wait for their turn).
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,6 @@ struct Core {
 
     void write(int v) {
         observers.write([&] { value = v; }, [&] { return value; }, nullptr);
-    }
-    void stale() {
-        observers.announceStale([&] { return value; });
     }
 };
 

@@ -6,10 +6,10 @@
 // In an optimised build (NDEBUG defined) a notifying write is inlined at its call site (the test
 // for observers, the store and the observers' calls), so that it costs about what writing the
 // value and making the observers' calls by hand would; what is rare (writes made by observers,
-// held writes, tidying up after observers changed) is kept out of line, so that the inlined part
-// stays small. In a debug build (NDEBUG not defined), or when the program defines
-// PROPERTY_NO_FORCED_INLINE before including any of the library's headers, nothing is forced
-// inline or out of line, so that a debugger can step into each function.
+// tidying up after observers changed) is kept out of line, so that the inlined part stays small.
+// In a debug build (NDEBUG not defined), or when the program defines PROPERTY_NO_FORCED_INLINE
+// before including any of the library's headers, nothing is forced inline or out of line, so that
+// a debugger can step into each function.
 
 #if !defined(NDEBUG) || defined(PROPERTY_NO_FORCED_INLINE)
 #define PROPERTY_DETAIL_ALWAYS_INLINE

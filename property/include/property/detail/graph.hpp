@@ -99,7 +99,7 @@ struct Link {
 
 // The bits of ListedDependents::gate.
 inline constexpr std::uint8_t gateChain = 1;  // computed properties may read the property
-inline constexpr std::uint8_t gateSlow = 2;   // no observer left, held, muted or keeping values
+inline constexpr std::uint8_t gateSlow = 2;   // no observer left, muted or keeping values
 
 /// What an observer list holds for the graph while it exists: the head of the chain of
 /// computed properties that read its property, and the gate: zero while nothing but an

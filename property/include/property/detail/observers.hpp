@@ -7,7 +7,7 @@
 // Rules it keeps, for one property on one thread, and where:
 // - Order: observers are called in the order they were connected, once per announced value
 //   (callAll). A value tells which observers it is for (`need`): a change-only observer is
-//   skipped for a write that left the value equal, a stale observer is told only of staleness.
+//   skipped for a write that left the value equal.
 // - Stability: while observers are called, entries neither move nor vanish. An observer
 //   disconnected meanwhile is only marked (disconnect); one connected meanwhile waits in `added`
 //   and is first called for the next value (connect). tidy settles both once no observer of the
@@ -44,7 +44,7 @@
 //   reading the property, or that chain alone. Making or freeing the list moves the chain
 //   (ensure, drop). An observed write then tests, with one well-predicted branch (usual), the
 //   list's gate (a byte that is zero unless computed properties may read the property or the
-//   list is held, muted, keeping values or without observers: usual), whether an announcement of
+//   list is muted, keeping values or without observers: usual), whether an announcement of
 //   the list runs, and whether a batch may be open (the graph's business: a process-wide count,
 //   not a thread-local, so that the test calls nothing even in position-independent code). The
 //   usual announcement is made where the write is, inlined, in the list's own frame
@@ -53,12 +53,8 @@
 // - Memory: once the last observer has ended, the list is freed: a PerThread list when that
 //   observer is disconnected outside an announcement (a write cannot free it without racing
 //   other writers), any other at the next write (so that connecting again first reuses it).
-// - Holding and staleness, for properties computed from others: hold/release keep writes'
-//   announcements until the last release, then announce them in order; announceStale tells the
-//   stale observers that the value is about to be recomputed, before the write that announces
-//   it. A list that uses neither pays nothing for them. announceStored announces a value stored
-//   before by other means (computed properties store every value a write changes before
-//   announcing any).
+// - Values stored by other means: announceStored announces a value stored before (computed
+//   properties store every value a write changes before announcing any).
 // - Muting: while a mute lives (mute/unmute), a write is stored and announced to no observer,
 //   not even once the mute has ended; its need is needMuted, which no entry's flags hold. A
 //   muted write that waits for its turn still takes it, so the writes around it keep their order
@@ -69,8 +65,7 @@
 //   the write too (connectWithBefore). While one is connected, writes take the rare path and copy
 //   the value before storing it, each write into a copy of its own (writeSlow, prepareRarely), so
 //   that the writes made while it is stored keep theirs; a write that waits for its turn is told
-//   the value announced before it (drain), the first of held writes the value before the first
-//   of them (prepareRarely). Other lists pay nothing for it.
+//   the value announced before it (drain). Other lists pay nothing for it.
 
 #include <algorithm>
 #include <atomic>
@@ -78,7 +73,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -105,19 +99,16 @@ struct is_equality_comparable<
 inline constexpr unsigned entryLive = 1;
 inline constexpr unsigned entryValues = 2;       // called with announced values...
 inline constexpr unsigned entryEqualWrites = 4;  // ...also those of writes that changed nothing
-inline constexpr unsigned entryStale = 8;        // told that the value is stale
 inline constexpr unsigned entryBefore = 64;      // called with the value before the write too
 
-/// The flags of an observer of every write, of changes only, and of staleness.
+/// The flags of an observer of every write, and of changes only.
 inline constexpr unsigned observeWrites = entryLive | entryValues | entryEqualWrites;
 inline constexpr unsigned observeChanges = entryLive | entryValues;
-inline constexpr unsigned observeStale = entryLive | entryStale;
 
 // What an announced value needs of an entry's flags, one of their bits, so that an entry is
-// called when its flags hold it (one test): a changed value, an unchanged one, a stale mark.
+// called when its flags hold it (one test): a changed value, an unchanged one.
 inline constexpr unsigned needChanged = entryValues;
 inline constexpr unsigned needUnchanged = entryEqualWrites;
-inline constexpr unsigned needStale = entryStale;
 // The need of a muted write, whatever it would be else: no entry's flags hold it, so no observer
 // is called.
 inline constexpr unsigned needMuted = 32;
@@ -339,7 +330,7 @@ private:
     std::size_t filled = 0;                  // slots that hold a position
 };
 
-/// Values written while an announcement ran (or while the list was held), kept until their turn.
+/// Values written while an announcement ran, kept until their turn.
 /// The last one written of a class type is not copied at once: it is the stored value (`last`)
 /// until a later write is about to overwrite it, which copies it into `waiting` first.
 template <class T>
@@ -417,7 +408,7 @@ public:
         }
     }
 
-    /// Connects `f` with `flags` (observeWrites, observeChanges or observeStale), after the
+    /// Connects `f` with `flags` (observeWrites or observeChanges), after the
     /// observers connected before it; `owner`, if not null, owns the connection from then on.
     /// On failure nothing has changed.
     template <class F>
@@ -559,7 +550,7 @@ public:
         return writeSlow(l, store, read, incoming);
     }
 
-    /// True while no observer, hold or announcement needs the list (none was ever connected,
+    /// True while no observer, mute or announcement needs the list (none was ever connected,
     /// or the memory the last one took has gone back).
     [[nodiscard]] bool empty() const noexcept { return current() == nullptr; }
 
@@ -578,7 +569,7 @@ public:
     /// Announces the value `read()` returns, stored before by other means, as a write that
     /// changed the value (`changed`) or left it equal: for a computed property's value, stored
     /// with the others computed from the same write, and for a batch's last write. Queued like
-    /// a write while an announcement of this list runs or while it is held.
+    /// a write while an announcement of this list runs.
     template <class Read>
     PROPERTY_DETAIL_ALWAYS_INLINE void announceStored(Read&& read, bool changed) {
         List* l = current();
@@ -607,36 +598,6 @@ public:
         announce(*l, read, need);
     }
 
-    /// Tells the stale observers, in order, that the value `read()` returns is about to change.
-    template <class Read>
-    void announceStale(Read&& read) {
-        if (List* found = current()) {
-            List& l = *found;
-            const unsigned need = unlessMuted(l, needStale);
-            if (frame(l) != nullptr) {
-                // Inside an announcement of this list: its frame stays as it is.
-                if constexpr (std::is_class_v<T>) {
-                    const T* now = std::addressof(read());
-                    callAll(l, need, now);
-                } else {
-                    const T copy = read();
-                    const T* now = &copy;
-                    callAll(l, need, now);
-                }
-            } else {
-                announce(l, read, need);
-            }
-        }
-    }
-
-    /// Holds announcements back: writes are stored, and announced when the last hold is
-    /// released. May throw std::bad_alloc (nothing held then).
-    void hold() {
-        List& l = ensure();
-        ++l.holds;
-        l.refresh();
-    }
-
     /// Mutes the observers: until the matching unmute, writes are stored and announced to no
     /// observer. Mutes nest. May throw std::bad_alloc (nothing muted then).
     void mute() {
@@ -651,48 +612,6 @@ public:
         --l.mutes;
         l.refresh();
         drop();
-    }
-
-    /// Ends one hold; the last one announces the writes held meanwhile, in order.
-    void release() {
-        List& l = present();
-        --l.holds;
-        l.refresh();
-        if (l.holds != 0 || l.heldValues == nullptr) {
-            drop();
-            return;
-        }
-        std::unique_ptr<Backlog<T>> held(std::exchange(l.heldValues, nullptr));
-        if (auto* running = static_cast<Frame<T>*>(frame(l))) {
-            // Released by an observer of this list: announced after the values before them.
-            try {
-                Backlog<T>& into = backlogOf(*running);
-                into.waiting.reserve(into.waiting.size() + held->waiting.size() + 1);
-                if (held->any()) {
-                    into.keepLast();
-                }
-                std::move(held->waiting.begin() + static_cast<std::ptrdiff_t>(held->next),
-                          held->waiting.end(), std::back_inserter(into.waiting));
-                if (held->last != nullptr) {
-                    into.last = held->last;
-                    into.lastNeed = held->lastNeed;
-                }
-            } catch (...) {
-                l.heldValues = held.release();  // still held, as before the call
-                ++l.holds;
-                l.refresh();
-                throw;
-            }
-            return;
-        }
-        Frame<T> f;
-        unsigned need = 0;
-        std::tie(f.current, need) = held->take();
-        f.before = held->before ? std::addressof(*held->before) : f.current;
-        f.backlog = held.release();
-        f.pending = true;
-        enter(l, f);
-        run(l, f, need);
     }
 
 private:
@@ -736,7 +655,6 @@ private:
                     }
                 }
             }
-            delete heldValues;
             bury();
         }
 
@@ -845,7 +763,7 @@ private:
 
         /// Sets the gate from what its bits stand for.
         void refresh() noexcept {
-            const bool slow = live == 0 || holds != 0 || mutes != 0 || keeping != 0;
+            const bool slow = live == 0 || mutes != 0 || keeping != 0;
             gate = static_cast<std::uint8_t>((slow ? gateSlow : 0U) |
                                              (head != nullptr ? gateChain : 0U));
         }
@@ -915,16 +833,14 @@ private:
         // loop around a write and then keeps in a register across the observers' calls; through
         // the list the write has loaded, it is one more load and no register.
         std::conditional_t<PerThread, Nothing, const std::atomic<unsigned>*> batches{};
-        Observers* owner;                  // owns this list
-        Backlog<T>* heldValues = nullptr;  // owned: writes made while held
-        std::size_t changeOnly = 0;        // observers connected that observe changes only
+        Observers* owner;            // owns this list
+        std::size_t changeOnly = 0;  // observers connected that observe changes only
         // What a write of a primitive value needs of an entry, by whether it left the value
         // equal: for an equal one, needUnchanged while a change-only observer is connected, else
         // needChanged (every observer is called). Indexed, so that no compiler makes a branch of
         // the choice.
         unsigned writeNeeds[2] = {needChanged, needChanged};
         std::size_t keeping = 0;  // observers connected that carry entryBefore
-        unsigned holds = 0;
         unsigned mutes = 0;
         // Observers connected. Not next to changeOnly: a compiler would update the two counts of
         // a change-only observer with one wide load and store, which cannot take the value of
@@ -960,8 +876,8 @@ private:
         }
     }
 
-    /// Whether a write may take the usual path: no announcement runs, the list is not held,
-    /// muted or keeping values and has observers, and (where `chain`) no computed property
+    /// Whether a write may take the usual path: no announcement runs, the list is not muted or
+    /// keeping values and has observers, and (where `chain`) no computed property
     /// reads the property and no batch may be open. For the batch, not this thread's graph, a
     /// thread-local (a call in position-independent code), but a process-wide count that is
     /// zero unless some thread has used a batch or recomputed lately (see GraphThreads). Where
@@ -999,10 +915,9 @@ private:
         }
     }
 
-    /// Whether no observer, hold or announcement needs `l` any more.
+    /// Whether no observer, mute or announcement needs `l` any more.
     static bool unused(const List& l) noexcept {
-        return l.live == 0 && l.holds == 0 && l.mutes == 0 && l.heldValues == nullptr &&
-               frame(l) == nullptr;
+        return l.live == 0 && l.mutes == 0 && frame(l) == nullptr;
     }
 
     /// Frees the list if it is unused.
@@ -1014,7 +929,7 @@ private:
         }
     }
 
-    // A write while the list is held, muted, keeps values, has no observer left or announces.
+    // A write while the list is muted, keeps values, has no observer left or announces.
     // Returns false, having done nothing, where the list went away meanwhile. Only what cannot
     // fail is done here between the calls, so that nothing but the list's pointer (never the
     // callables) is handed to code out of line.
@@ -1385,32 +1300,23 @@ private:
         return *f.backlog;
     }
 
-    // Before a write while an announcement of the list runs on this thread or while it is held,
-    // to a list without observers, or to one that the quick test of write() could not tell from
-    // those. Returns the backlog in which to queue the write, with room made for it and with
-    // the value being announced copied where the write would overwrite it; or null when the
-    // write is to be stored and announced as usual (or, if the list was freed, just stored).
-    // Every allocation and copy a queued write needs is made here, before the store, so that a
-    // write whose allocation failed has not started. `stored` is the
-    // stored value (for a primitive one, a copy of it). A write to a muted list, or to one with
-    // entryBefore observers, that is not queued gets `&atOnce`, which queued announces at once;
-    // a class-type value before it is copied into `before`, the write's own, where those
-    // observers need it (a primitive one, by write()).
+    // Before a write while an announcement of the list runs on this thread, to a list without
+    // observers, or to one that the quick test of write() could not tell from those. Returns the
+    // backlog in which to queue the write, with room made for it and with the value being
+    // announced copied where the write would overwrite it; or null when the write is to be
+    // stored and announced as usual (or, if the list was freed, just stored). Every allocation
+    // and copy a queued write needs is made here, before the store, so that a write whose
+    // allocation failed has not started. `stored` is the stored value (for a primitive one, a
+    // copy of it). A write to a muted list, or to one with entryBefore observers, that is not
+    // queued gets `&atOnce`, which queued announces at once; a class-type value before it is
+    // copied into `before`, the write's own, where those observers need it (a primitive one, by
+    // write()).
     PROPERTY_DETAIL_NOINLINE Backlog<T>* prepareRarely(List& l, const T* stored,
                                                        CopySlot before = {}) {
         Backlog<T>* into = nullptr;
         auto* running = static_cast<Frame<T>*>(frame(l));
         if (running != nullptr) {
             into = &backlogOf(*running);
-        } else if (l.holds != 0) {
-            if (l.heldValues == nullptr) {
-                auto fresh = std::make_unique<Backlog<T>>();
-                if (l.keeping != 0) {
-                    fresh->before.emplace(*stored);  // the value before the first held write
-                }
-                l.heldValues = fresh.release();
-            }
-            into = l.heldValues;
         } else if (l.mutes != 0 || l.keeping != 0) {
             if constexpr (std::is_class_v<T>) {
                 if (l.keeping != 0 && before != nullptr) {
@@ -1436,11 +1342,7 @@ private:
         makeRoom(b);
         if constexpr (std::is_class_v<T>) {
             // Every value still to be announced from the stored one is copied before the store.
-            if (Backlog<T>* h = l.heldValues; h != nullptr && h != into && h->last != nullptr) {
-                makeRoom(*h);
-                h->keepLast();
-            }
-            if (running != nullptr && running->current == stored) {
+            if (running->current == stored) {
                 running->current = std::addressof(b.held.emplace(*stored));
             }
             b.keepLast();
