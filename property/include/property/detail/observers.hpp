@@ -14,9 +14,10 @@
 //   list runs: after the announcement, and between two of its values.
 // - Callables: an observer's callable may own, make or end any connection, of this list or
 //   another, and its destruction may too. So moving entries runs no callable's code (one that is
-//   not trivially copyable is kept on the heap: Callback), and the list destroys a callable only
-//   once its own bookkeeping is done: a disconnected entry is marked and its callable taken out
-//   (end, disconnectFrom), destroyed at once, or after the announcement where one runs (bury).
+//   not trivially copyable is kept on the heap: Callback, callback.hpp), and the list destroys a
+//   callable only once its own bookkeeping is done: a disconnected entry is marked and its
+//   callable taken out (end, disconnectFrom), destroyed at once, or after the announcement where
+//   one runs (bury).
 // - Cost per connection: amortised O(1). A list with room for more than indexFrom entries finds
 //   a connection by its id through an index (EntryIndex) rather than by a search; ended entries
 //   are removed once they are half of a long list (end), or by tidy. connect, disconnect,
@@ -72,9 +73,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <new>
 #include <optional>
 #include <tuple>
 #include <type_traits>
@@ -82,18 +81,12 @@
 #include <vector>
 
 #include "property/connection.hpp"
+#include "property/detail/callback.hpp"
 #include "property/detail/config.hpp"
 #include "property/detail/graph.hpp"
 #include "property/detail/traits.hpp"
 
 namespace property::detail {
-
-template <class T, class = void>
-struct is_equality_comparable : std::false_type {};
-template <class T>
-struct is_equality_comparable<
-    T, std::void_t<decltype(bool(std::declval<const T&>() == std::declval<const T&>()))>>
-    : std::true_type {};
 
 // What an entry observes: the bits of Entry::flags, 0 once it has been disconnected.
 inline constexpr unsigned entryLive = 1;
@@ -125,103 +118,6 @@ inline void countListSteps(std::size_t n) noexcept {
         *hook += n;
     }
 }
-
-/// A callable an observer list keeps on the heap: how to destroy it, and a link for the chain of
-/// those that the list has let go of and destroys once its bookkeeping is done (Observers::List's
-/// `graves`).
-struct CallableBox {
-    void (*destroy)(CallableBox*) noexcept;
-    CallableBox* next = nullptr;
-
-    /// Destroys `b`'s callable and frees it; does nothing for null.
-    static void dispose(CallableBox* b) noexcept {
-        if (b != nullptr) {
-            b->destroy(b);
-        }
-    }
-};
-
-/// An observer as a list entry holds it: any callable taking `const T&`, called with one
-/// indirect call (no test for emptiness: it is never empty). A trivially copyable callable of up
-/// to three pointers (a function pointer, a lambda capturing references) is kept inside: moving
-/// it copies its bytes, and it needs no clean-up. Any other is kept on the heap, so that moving
-/// an entry never runs code of the callable's (a scoped connection it owns stays where it is),
-/// and the list can take it out of an entry (release) and destroy it later, once its own
-/// bookkeeping is done. The indirect call takes the value first, where the callable wants it:
-/// calling a function pointer is then one jump, with no argument to move.
-template <class T>
-class Callback {
-    union Storage {
-        void* heap;
-        alignas(void*) unsigned char local[3 * sizeof(void*)];
-    };
-    static constexpr std::size_t room = sizeof(Storage);
-    static constexpr std::size_t alignment = alignof(Storage);
-    template <class D>
-    static constexpr bool inside = sizeof(D) <= room &&
-                                   alignof(D) <= alignment&& std::is_trivially_copyable_v<D>;
-    using Invoke = void (*)(const T&, Storage&);
-
-    template <class D>
-    struct Held : CallableBox {
-        template <class F>
-        Held(std::in_place_t /*tag*/, F&& f)
-            : CallableBox{&destroyFn}, callable(std::forward<F>(f)) {}
-        static void destroyFn(CallableBox* b) noexcept { delete static_cast<Held*>(b); }
-        D callable;
-    };
-
-    template <class D>
-    static D& target(Storage& s) noexcept {
-        if constexpr (inside<D>) {
-            return *std::launder(reinterpret_cast<D*>(s.local));
-        } else {
-            return *static_cast<D*>(s.heap);
-        }
-    }
-    template <class D>
-    static void invokeFn(const T& v, Storage& s) {
-        static_cast<void>(std::invoke(target<D>(s), v));
-    }
-
-public:
-    template <class F, class D = std::decay_t<F>,
-              std::enable_if_t<!std::is_same_v<D, Callback>, int> = 0>
-    explicit Callback(F&& f) : invoke(&invokeFn<D>) {
-        if constexpr (inside<D>) {
-            ::new (static_cast<void*>(storage.local)) D(std::forward<F>(f));
-        } else {
-            auto* held = new Held<D>(std::in_place, std::forward<F>(f));
-            box = held;
-            storage.heap = std::addressof(held->callable);
-        }
-    }
-    Callback(Callback&& other) noexcept
-        : invoke(other.invoke), box(std::exchange(other.box, nullptr)), storage(other.storage) {}
-    Callback& operator=(Callback&& other) noexcept {
-        if (this != &other) {
-            CallableBox::dispose(box);
-            invoke = other.invoke;
-            box = std::exchange(other.box, nullptr);
-            storage = other.storage;
-        }
-        return *this;
-    }
-    Callback(const Callback&) = delete;
-    Callback& operator=(const Callback&) = delete;
-    ~Callback() { CallableBox::dispose(box); }
-
-    PROPERTY_DETAIL_ALWAYS_INLINE void operator()(const T& v) { invoke(v, storage); }
-
-    /// Gives up the callable kept on the heap, if any, to be destroyed with CallableBox::dispose;
-    /// a callable kept inside needs nothing. It must not be called afterwards.
-    CallableBox* release() noexcept { return std::exchange(box, nullptr); }
-
-private:
-    Invoke invoke;
-    CallableBox* box = nullptr;  // the callable kept on the heap, or null
-    Storage storage;
-};
 
 /// What a new entry holds besides its callable. Handed over as one value, so that a connect does
 /// not give the addresses of its own variables to the vector's out-of-line emplace_back, which

@@ -36,6 +36,14 @@ struct Unreachable {
     Unreachable() = delete;
 };
 
+/// Whether two `const T&` compare with `==` to something convertible to bool.
+template <class T, class = void>
+struct is_equality_comparable : std::false_type {};
+template <class T>
+struct is_equality_comparable<
+    T, std::void_t<decltype(bool(std::declval<const T&>() == std::declval<const T&>()))>>
+    : std::true_type {};
+
 template <class GS, class = void>
 struct has_get : std::false_type {};
 template <class GS>
