@@ -1,8 +1,10 @@
 #pragma once
 
-// The graph of computed properties and the propagation of writes through it: which computed
-// properties read which properties (Link, Dependents, Node), and the steps that keep every
-// computed value equal to its function of its sources before any observer runs.
+// The graph of computed properties and the propagation of writes through it: a computed
+// property as the graph sees it (Node), and the steps that keep every computed value equal to its
+// function of its sources before any observer runs. The edges and the word a source keeps for
+// them are in dependents.hpp; what a thread keeps of its batches and propagations, in
+// batch_state.hpp. The reasons are in docs/internals.md, "graph.hpp".
 //
 // Rules it keeps, for the properties of one thread, and where:
 // - Edges: a computed property holds one Link per source, linked into that source's chain of
@@ -28,10 +30,10 @@
 //   writer. An observer's exception ends the announcements: those still waiting are dropped
 //   (their values stay stored), and it reaches the writer.
 // - Batches: while a batch is open on this thread, a write to a property that is observed or has
-//   dependents is stored and noted (pendingOf), once per property, the note found by the
-//   property's address in constant time (Notes); when the outermost batch ends (endBatch), every
-//   computed property depending on a noted one is recomputed once, then each noted property is
-//   announced once with its last value, then the computed ones. A property noted only for its
+//   dependents is stored and noted (pendingOf, batch_state.hpp), once per property, the note found
+//   by the property's address in constant time (Notes); when the outermost batch ends (endBatch),
+//   every computed property depending on a noted one is recomputed once, then each noted property
+//   is announced once with its last value, then the computed ones. A property noted only for its
 //   dependents (written while observed with old and new values, which hear of it at once, or
 //   moved from) is not announced again; a computed property rebound in the batch and recomputed
 //   at its end is announced once, with the recomputed ones.
@@ -39,167 +41,20 @@
 //   their last value and leave their other sources); destroying a computed property unlinks it
 //   from its sources, from the queue of announcements (doubly linked, so in constant time) and
 //   from a batch's notes.
-// - Test hook: Graph::searched counts the entries the searches of notes examine, so that tests
-//   can tell that no batch operation's cost grows with the number of properties.
-// - Threads: the state of propagations and batches is per thread (graph); a graph of
-//   properties is used by one thread at a time. Besides it, a process-wide count (graphThreads)
-//   of the threads that may have a batch open or a recomputation running lets an observed write
-//   see that none has with one load of an ordinary variable (see GraphThreads).
+// - Threads: the state of propagations and batches is per thread (graph, batch_state.hpp); a
+//   graph of properties is used by one thread at a time. Besides it, a process-wide count
+//   (graphThreads) of the threads that may have a batch open or a recomputation running lets an
+//   observed write see that none has with one load of an ordinary variable.
 
-#include <algorithm>
-#include <atomic>
-#include <cassert>
-#include <cstddef>
-#include <cstdint>
 #include <exception>
-#include <functional>
 #include <memory>
-#include <unordered_map>
 #include <utility>
-#include <vector>
 
+#include "property/detail/batch_state.hpp"
 #include "property/detail/config.hpp"
+#include "property/detail/dependents.hpp"
 
 namespace property::detail {
-
-struct GraphNode;
-using Node = GraphNode;  // the graph's own name for it
-class Dependents;
-
-/// One edge of the graph: a computed property (`node`) reading a source. Lives in the computed
-/// property, linked into the source's chain.
-struct Link {
-    Link* next = nullptr;
-    Link** prev = nullptr;  // what points to this link in its chain; null while unlinked
-    Node* node = nullptr;
-
-    void attach(Dependents& d, Node& n) noexcept;
-
-    /// In debug builds, asserts that the chain still holds this link: what points to a linked
-    /// link is the link itself, unless its source was constructed after the computed property
-    /// linked into it, and the source's construction forgot the link.
-    void check() const noexcept {
-        assert((prev == nullptr || *prev == this) &&
-               "property::Computed: a source was constructed after the computed property that "
-               "reads it; in a class, declare the sources before the computed member");
-    }
-
-    void detach() noexcept {
-        check();
-        if (prev != nullptr) {
-            *prev = next;
-            if (next != nullptr) {
-                next->prev = prev;
-            }
-            prev = nullptr;
-            next = nullptr;
-        }
-    }
-};
-
-// The bits of ListedDependents::gate.
-inline constexpr std::uint8_t gateChain = 1;  // computed properties may read the property
-inline constexpr std::uint8_t gateSlow = 2;   // no observer left, muted or keeping values
-
-/// What an observer list holds for the graph while it exists: the head of the chain of
-/// computed properties that read its property, and the gate: zero while nothing but an
-/// announcement in progress can keep a write from the usual path, so that a write tests one byte
-/// for all of it. gateChain is set when the chain gains a link and cleared only when the list
-/// finds the chain empty, so it may stay set a while. The gate is one byte so that each store to
-/// it and each test of it has the same width (a wider load cannot take a narrower store's value
-/// on its way to memory, and waits for it); and no write on the usual path stores to it.
-struct ListedDependents {
-    Link* head = nullptr;
-    std::uint8_t gate = 0;
-
-    void gateOn(std::uint8_t bits) noexcept { gate = static_cast<std::uint8_t>(gate | bits); }
-};
-
-/// The one word a notifying property keeps for its observers and for the computed properties
-/// that read it: null while it has neither, so that such a property's write tests one word and
-/// only stores; while it has no observer list, the head of the chain of computed properties
-/// that read it; while it has one, that list (ListedDependents, tagged in the word's lowest bit),
-/// which then holds the chain's head. Destroying it orphans the computed properties.
-class Dependents {
-public:
-    Dependents() noexcept = default;
-    Dependents(const Dependents&) = delete;
-    Dependents& operator=(const Dependents&) = delete;
-    ~Dependents() {
-        if (word != nullptr) {
-            orphanAll();
-        }
-    }
-
-    /// True while the property has neither observer list nor dependents.
-    [[nodiscard]] bool quiet() const noexcept { return word == nullptr; }
-
-    /// Whether `w`, a value of the word, is an observer list.
-    static bool listed(const Link* w) noexcept {
-        return (reinterpret_cast<std::uintptr_t>(w) & 1U) != 0;
-    }
-
-    /// The observer list the word `w` holds (listed(w) must be true). Untagged as a number: g++,
-    /// which may see in the same function that the word holds a computed property's link, would
-    /// otherwise take the list for a part of that property and warn of reads outside it.
-    static ListedDependents& listOf(Link* w) noexcept {
-        const std::uintptr_t list = reinterpret_cast<std::uintptr_t>(w) - 1U;
-        return *reinterpret_cast<ListedDependents*>(list);  // NOLINT(performance-no-int-to-ptr)
-    }
-
-    /// The word, as a write reads it first.
-    [[nodiscard]] Link* load() const noexcept { return word; }
-
-    /// The observer list, or null.
-    [[nodiscard]] ListedDependents* list() const noexcept {
-        return listed(word) ? &listOf(word) : nullptr;
-    }
-
-    /// The first computed property reading it, or null.
-    [[nodiscard]] Link* head() const noexcept { return listed(word) ? listOf(word).head : word; }
-
-    [[nodiscard]] bool empty() const noexcept { return head() == nullptr; }
-
-    /// Where the chain's head is kept: in the word, or in the observer list.
-    Link*& slot() noexcept { return listed(word) ? listOf(word).head : word; }
-
-    /// Makes `l`, which holds no chain, the observer list: the chain moves into it.
-    void install(ListedDependents& l) noexcept {
-        l.head = word;
-        if (l.head != nullptr) {
-            l.head->prev = &l.head;
-            l.gateOn(gateChain);
-        }
-        word = reinterpret_cast<Link*>(reinterpret_cast<char*>(&l) + 1);
-    }
-
-    /// Takes the observer list away (list() must not be null): the chain comes back to the word.
-    void uninstall() noexcept {
-        word = std::exchange(listOf(word).head, nullptr);
-        if (word != nullptr) {
-            word->prev = &word;
-        }
-    }
-
-    void orphanAll() const noexcept;
-
-private:
-    Link* word = nullptr;
-};
-
-inline void Link::attach(Dependents& d, Node& n) noexcept {
-    if (ListedDependents* l = d.list()) {
-        l->gateOn(gateChain);
-    }
-    Link*& head = d.slot();
-    node = &n;
-    next = head;
-    prev = &head;
-    if (next != nullptr) {
-        next->prev = &next;
-    }
-    head = this;
-}
 
 // What recompute found: the value is to be announced (someone observes it), it changed.
 inline constexpr unsigned recomputedAnnounce = 1;
@@ -243,123 +98,6 @@ inline void Dependents::orphanAll() const noexcept {
     while (Link* first = head()) {
         Node& n = *first->node;
         n.graphOps->orphan(n);  // unlinks every link of n, this chain's head among them
-    }
-}
-
-/// A property written (or a computed one rebound) during a batch, to announce when it ends.
-struct Pending {
-    const void* gs;          // null once the property is destroyed
-    Dependents* dependents;  // its dependents, to recompute when the batch ends
-    void (*announce)(const void*, bool changed);
-    Node* node;    // the computed property, where one was rebound: announced once at the end
-    bool changed;  // a write changed the value
-    bool heard;    // a write was made that its observers are to hear of at the end
-};
-
-/// Compares two properties' addresses, counting the comparison in `searched` (Graph's).
-struct SameProperty {
-    std::size_t* searched;
-    bool operator()(const void* a, const void* b) const noexcept {
-        ++*searched;
-        return a == b;
-    }
-};
-
-/// The notes of one batch: one per property, in the order first noted, and where each is, by the
-/// property's address, so that a write or a destruction finds its note in constant time.
-struct Notes {
-    explicit Notes(std::size_t* searched)
-        : where(0, std::hash<const void*>(), SameProperty{searched}) {}
-
-    std::vector<Pending> list;
-    std::unordered_map<const void*, std::size_t, std::hash<const void*>, SameProperty> where;
-};
-
-/// The notes of a batch being ended, while its properties are announced.
-struct Flush {
-    Notes* notes;
-    Flush* outer;
-};
-
-/// The propagation state of one thread. Trivially destructible, so that reading it costs what
-/// reading a plain variable costs.
-struct Graph {
-    Node* announceHead = nullptr;
-    Node* announceTail = nullptr;
-    Notes* notes = nullptr;    // owned: the open batch's
-    Flush* flushes = nullptr;  // batches being ended, innermost first
-    unsigned batches = 0;      // open batches
-    unsigned writes = 0;       // propagating writes in progress
-    bool raised = false;       // counted in graphThreads
-    unsigned idle = 0;         // observed writes made since, with nothing open
-    std::size_t searched = 0;  // notes compared by the searches (a test hook)
-};
-
-inline thread_local Graph graph;
-
-/// The number of threads counted as possibly having a batch open or a recomputation running
-/// (computing functions' writes are batched too). An observed write tests it instead of this
-/// thread's graph (through its observer list, which keeps the count's address): it is no
-/// thread-local, so the test is a load or two and a well-predicted branch even in
-/// position-independent code, where reading a thread-local calls the runtime. A thread
-/// sees its own count at once, so a zero read on this thread is exact for it; other threads'
-/// counts only send its writes to the precise test (graphIdle). Each thread counts itself once,
-/// when it first opens a batch or recomputes (raiseGraph), and stays counted while it keeps using
-/// the graph, so that recomputations make no atomic read-modify-write; it is uncounted after
-/// idleWritesToLower observed writes made with nothing open, or when it ends. On a cache line of
-/// its own: only those rare counts write it.
-struct alignas(64) GraphThreads {
-    std::atomic<unsigned> count{0};
-};
-
-inline GraphThreads graphThreads;
-
-inline constexpr unsigned idleWritesToLower = 64;
-
-/// Whether this thread or another may have a batch open or a recomputation running.
-[[nodiscard]] inline bool graphMayBeBusy() noexcept {
-    return graphThreads.count.load(std::memory_order_relaxed) != 0;
-}
-
-/// Uncounts this thread (it must be counted).
-PROPERTY_DETAIL_NOINLINE inline void lowerGraph(Graph& g) noexcept {
-    g.raised = false;
-    graphThreads.count.fetch_sub(1, std::memory_order_relaxed);
-}
-
-/// Uncounts the thread that ends while counted.
-struct LowerAtExit {
-    LowerAtExit() noexcept = default;
-    LowerAtExit(const LowerAtExit&) = delete;
-    LowerAtExit& operator=(const LowerAtExit&) = delete;
-    ~LowerAtExit() {
-        if (graph.raised) {
-            lowerGraph(graph);
-        }
-    }
-};
-
-/// Counts this thread (it must not be counted), before it opens a batch or recomputes.
-PROPERTY_DETAIL_NOINLINE inline void raiseGraph(Graph& g) noexcept {
-    static thread_local const LowerAtExit atExit;
-    g.raised = true;
-    g.idle = 0;
-    graphThreads.count.fetch_add(1, std::memory_order_relaxed);
-}
-
-/// Opens a batch, or the batch in which a recomputation's writes are made.
-PROPERTY_DETAIL_ALWAYS_INLINE inline void openBatch(Graph& g) noexcept {
-    ++g.batches;
-    if (PROPERTY_DETAIL_UNLIKELY(!g.raised)) {
-        raiseGraph(g);
-    }
-}
-
-/// After an observed write that graphMayBeBusy sent to the graph found nothing open on this
-/// thread: uncounts this thread after idleWritesToLower such writes.
-inline void graphIdle(Graph& g) noexcept {
-    if (g.raised && ++g.idle == idleWritesToLower) {
-        lowerGraph(g);
     }
 }
 
@@ -620,46 +358,6 @@ PROPERTY_DETAIL_NOINLINE inline void propagateUnobserved(const Dependents& d) {
         propagateAlone(g, *first.node);
     } else {
         propagateMarked(d);
-    }
-}
-
-/// The note of property `gs` in the open batch, made if there is none: amortised constant
-/// time. May throw std::bad_alloc, and then notes nothing.
-inline Pending& pendingOf(Graph& g, const void* gs, Dependents* d,
-                          void (*announce)(const void*, bool)) {
-    if (g.notes == nullptr) {
-        g.notes = new Notes(&g.searched);
-    }
-    Notes& notes = *g.notes;
-    const auto found = notes.where.find(gs);
-    if (found != notes.where.end()) {
-        return notes.list[found->second];
-    }
-    if (notes.list.size() == notes.list.capacity()) {
-        notes.list.reserve(std::max<std::size_t>(8, 2 * notes.list.capacity()));
-    }
-    notes.where.emplace(gs, notes.list.size());
-    notes.list.push_back(Pending{gs, d, announce, nullptr, false, false});  // room was made
-    return notes.list.back();
-}
-
-/// Forgets property `gs`, being destroyed, in the batches open or being ended on this thread.
-inline void forget(Graph& g, const void* gs) noexcept {
-    auto scrub = [gs](Notes* notes) {
-        if (notes != nullptr) {
-            const auto found = notes->where.find(gs);
-            if (found != notes->where.end()) {
-                Pending& p = notes->list[found->second];
-                p.gs = nullptr;
-                p.dependents = nullptr;
-                p.node = nullptr;
-                notes->where.erase(found);
-            }
-        }
-    };
-    scrub(g.notes);
-    for (Flush* f = g.flushes; f != nullptr; f = f->outer) {
-        scrub(f->notes);
     }
 }
 

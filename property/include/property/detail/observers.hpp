@@ -39,7 +39,7 @@
 //   running announcements in a chain per thread (innermost), so that concurrent writers share
 //   only the entries and the counts and gate, which only connect, disconnect, mute and unmute
 //   change, never while others write: no write stores to a PerThread list, nested or not.
-// - Layout: the one member is a word (Dependents, graph.hpp) that is null for a property with
+// - Layout: the one member is a word (Dependents, dependents.hpp) that is null for a property with
 //   neither observers nor computed properties reading it, so that its write tests one word and
 //   stores; it holds the list (tagged), which then keeps the chain of the computed properties
 //   reading the property, or that chain alone. Making or freeing the list moves the chain
