@@ -36,9 +36,10 @@
 //   value; queued, tidy and the announcement allocate nothing. So a std::bad_alloc leaves the
 //   list as if the failed operation had not started.
 // - Threads: the list of a property whose getter-setter is a ThreadSafeGS (PerThread) keeps its
-//   running announcements in a chain per thread (innermost), so that concurrent writers share
-//   only the entries and the counts and gate, which only connect, disconnect, mute and unmute
-//   change, never while others write: no write stores to a PerThread list, nested or not.
+//   running announcements in a chain per thread (innermost, thread_policy.hpp), so that
+//   concurrent writers share only the entries and the counts and gate, which only connect,
+//   disconnect, mute and unmute change, never while others write: no write stores to a PerThread
+//   list, nested or not.
 // - Layout: the one member is a word (Dependents, dependents.hpp) that is null for a property with
 //   neither observers nor computed properties reading it, so that its write tests one word and
 //   stores; it holds the list (tagged), which then keeps the chain of the computed properties
@@ -84,6 +85,7 @@
 #include "property/detail/callback.hpp"
 #include "property/detail/config.hpp"
 #include "property/detail/graph.hpp"
+#include "property/detail/thread_policy.hpp"
 #include "property/detail/traits.hpp"
 
 namespace property::detail {
@@ -264,17 +266,6 @@ struct Backlog {
     }
 };
 
-/// One announcement in progress: in its list (the usual one of a primitive value's list that is
-/// not PerThread), or on the stack of the thread making it.
-struct FrameBase {
-    const void* list;
-    FrameBase* outer;  // the announcement this one runs inside, on this thread (PerThread)
-    bool pending;      // the list changed, or writes were queued, during it
-};
-
-/// The innermost announcement of a PerThread list running on this thread.
-inline thread_local FrameBase* innermost = nullptr;
-
 template <class T>
 struct Frame : FrameBase {
     const T* current;     // the value being announced
@@ -291,6 +282,8 @@ struct Ungraphed {};
 template <class T, bool PerThread>
 class Observers {
     struct List;
+    // Where the list's running announcements are recorded and found (thread_policy.hpp).
+    using Threads = ThreadPolicy<PerThread>;
 
 public:
     Observers() noexcept = default;
@@ -317,7 +310,7 @@ public:
             }
         }
         List* const l = current();
-        if (PROPERTY_DETAIL_LIKELY(l != nullptr && !busy(*l) &&
+        if (PROPERTY_DETAIL_LIKELY(l != nullptr && !Threads::busy(*l) &&
                                    l->entries.size() != l->entries.capacity() &&
                                    !l->index.active())) {
             // The usual connect: no announcement runs, the entries have room and are too few to
@@ -518,7 +511,8 @@ private:
         const Observers* owner;
         void operator()(const T& now) {
             // Called only from an announcement of this list, whose frame holds the value before.
-            if (const auto* running = static_cast<const Frame<T>*>(frame(owner->present()))) {
+            if (const auto* running =
+                    static_cast<const Frame<T>*>(Threads::frame(owner->present()))) {
                 f(*running->before, now);
             }
         }
@@ -749,29 +743,6 @@ private:
         std::conditional_t<ownsFrame && !std::is_class_v<T>, T, Nothing> ownValue{};
     };
 
-    /// The announcement of `l` running on this thread, or null.
-    static FrameBase* frame(const List& l) noexcept {
-        if constexpr (PerThread) {
-            for (FrameBase* f = innermost; f != nullptr; f = f->outer) {
-                if (f->list == &l) {
-                    return f;
-                }
-            }
-            return nullptr;
-        } else {
-            return l.running;
-        }
-    }
-
-    /// Whether a write may need to be queued: the cheap, conservative test of frame().
-    static bool busy(const List& l) noexcept {
-        if constexpr (PerThread) {
-            return innermost != nullptr;
-        } else {
-            return l.running != nullptr;
-        }
-    }
-
     /// Whether a write may take the usual path: no announcement runs, the list is not muted or
     /// keeping values and has observers, and (where `chain`) no computed property
     /// reads the property and no batch may be open. For the batch, not this thread's graph, a
@@ -783,7 +754,7 @@ private:
     static bool usual(const List& l, bool chain) noexcept {
         const unsigned blocking = chain ? ~0U : ~unsigned{gateChain};
         if constexpr (PerThread) {
-            return (l.gate & blocking) == 0 && !busy(l) && !(chain && graphMayBeBusy());
+            return (l.gate & blocking) == 0 && !Threads::busy(l) && !(chain && graphMayBeBusy());
         } else {
             const std::uintptr_t batches = chain ? l.batches->load(std::memory_order_relaxed) : 0U;
             return ((l.gate & blocking) | reinterpret_cast<std::uintptr_t>(l.running) | batches) ==
@@ -791,29 +762,9 @@ private:
         }
     }
 
-    // `outermost`: no announcement runs on this thread (for a PerThread list: of any list).
-    static void enter(List& l, Frame<T>& f, bool outermost = false) noexcept {
-        if constexpr (PerThread) {
-            f.list = &l;
-            f.outer = outermost ? nullptr : innermost;
-            innermost = &f;
-        } else {
-            l.running = &f;
-        }
-    }
-
-    static void leave(List& l, Frame<T>& f, bool outermost = false) noexcept {
-        if constexpr (PerThread) {
-            innermost = outermost ? nullptr : f.outer;
-        } else {
-            static_cast<void>(f);
-            l.running = nullptr;
-        }
-    }
-
     /// Whether no observer, mute or announcement needs `l` any more.
     static bool unused(const List& l) noexcept {
-        return l.live == 0 && l.mutes == 0 && frame(l) == nullptr;
+        return l.live == 0 && l.mutes == 0 && Threads::frame(l) == nullptr;
     }
 
     /// Frees the list if it is unused.
@@ -866,7 +817,7 @@ private:
                                                       ScopedConnection* owner) {
         List& l = ensure();
         const std::uint64_t id = nextConnectionId();
-        FrameBase* const running = frame(l);
+        FrameBase* const running = Threads::frame(l);
         std::vector<Entry<T>>& into = running != nullptr ? l.added : l.entries;
         try {
             into.emplace_back(std::forward<F>(f), EntryFields{id, flags, owner});
@@ -914,7 +865,7 @@ private:
     // is in order: destroying it may end, make or move connections of this list too.
     PROPERTY_DETAIL_ALWAYS_INLINE static void disconnectFrom(List& l, std::uint64_t id) noexcept {
         if (PROPERTY_DETAIL_LIKELY(!l.entries.empty() && l.entries.back().id == id &&
-                                   l.entries.back().flags != 0 && !busy(l))) {
+                                   l.entries.back().flags != 0 && !Threads::busy(l))) {
             // The usual case: the last one connected, outside an announcement.
             ended(l, l.entries.back());
             CallableBox* const gone = l.entries.back().call.release();
@@ -937,7 +888,7 @@ private:
         e->flags = 0;
         ++l.dead;
         CallableBox* const gone = e->call.release();
-        if (FrameBase* running = frame(l)) {
+        if (FrameBase* running = Threads::frame(l)) {
             running->pending = true;
             if (gone != nullptr) {
                 gone->next = l.graves;
@@ -1054,7 +1005,7 @@ private:
             }
             f.backlog = nullptr;
             f.pending = false;
-            enter(l, f, usualPath);
+            Threads::enter(l, f, usualPath);
             run(l, f, need, usualPath);
         }
     }
@@ -1079,7 +1030,7 @@ private:
         if (PROPERTY_DETAIL_UNLIKELY(f.pending)) {
             finish(l, own ? nullptr : &f);
         } else {
-            leave(l, f, usualPath);
+            Threads::leave(l, f, usualPath);
         }
     }
 
@@ -1103,14 +1054,14 @@ private:
             abandon(l, &f);
             throw;
         }
-        leave(l, f);
+        Threads::leave(l, f);
         settle(l, f);
     }
 
     // Ends an announcement whose observer threw: what was queued is dropped, the list tidied.
     PROPERTY_DETAIL_NOINLINE static void abandon(List& l, Frame<T>* given) noexcept {
         Frame<T>& f = frameOf(l, given);
-        leave(l, f);
+        Threads::leave(l, f);
         settle(l, f);
     }
 
@@ -1210,7 +1161,7 @@ private:
     PROPERTY_DETAIL_NOINLINE Backlog<T>* prepareRarely(List& l, const T* stored,
                                                        CopySlot before = {}) {
         Backlog<T>* into = nullptr;
-        auto* running = static_cast<Frame<T>*>(frame(l));
+        auto* running = static_cast<Frame<T>*>(Threads::frame(l));
         if (running != nullptr) {
             into = &backlogOf(*running);
         } else if (l.mutes != 0 || l.keeping != 0) {
@@ -1279,7 +1230,7 @@ private:
                 f.backlog = nullptr;
                 f.pending = false;
                 f.before = was != nullptr ? was : f.current;
-                enter(l, f);
+                Threads::enter(l, f);
                 run(l, f, need);
             }
             if constexpr (std::is_class_v<T>) {
