@@ -30,6 +30,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import textwrap
 
 HERE = pathlib.Path(__file__).resolve().parent
 EXPECTED = HERE / "instructions.expected"
@@ -227,9 +228,12 @@ def failure_help(expected, failed, compilers):
     update = "python3 bench/instructions.py --update"
     if expected.path.resolve() != EXPECTED:
         update += f" --expected {shown(expected.path)}"
+    summary = textwrap.fill(
+        f"instructions per write: not as expected in {shown(expected.path)} (within the larger "
+        f"of {absolute} and {expected.relative * 100:g}% of each count): {', '.join(failed)}.",
+        width=95)
     return f"""
-instructions per write: not as expected in {shown(expected.path)} (within the larger of
-{absolute} and {expected.relative * 100:g}% of each count): {", ".join(failed)}.
+{summary}
 MORE: a write now executes more instructions than it did; unless the change means it to,
 find what made it longer (`python3 bench/instructions.py g++` before and after the change).
 When the change is meant to move the counts (FEWER, or MORE for a reason), record the new ones
