@@ -362,8 +362,14 @@ INSTRUCTION_ROWS = (
     ("property_1", "notifying `int`, one observer of every write"),
     ("raw_2", "plain `int` + two calls"),
     ("property_2", "notifying `int`, two observers"),
+    ("raw_10", "plain `int` + ten calls"),
+    ("property_10", "notifying `int`, ten observers"),
+    ("change_1", "notifying `int`, one change-only observer (`onChange`)"),
+    ("atomic_1", "notifying `int` over `AtomicGS` (thread-safe), one observer"),
     ("old_and_new", "notifying `int`, one observer of old and new values"),
     ("computed_single", "`int` source of an `a + b` computed value with one observer"),
+    ("computed_diamond", "`int` top of a diamond (`b = a + 1`, `c = a * 2`, `d = b + c`), "
+                         "one observer of `d`"),
 )
 
 
@@ -375,7 +381,11 @@ def instructions_section(counts):
              "takes in a loop of writes (bench/instructions/writes.cpp, `-O2`, the observer a",
              "function that stores what it is given). Unlike the times above, a count does not",
              "move with the machine's load: it shows exactly what a change to the library does",
-             "to a write, though not what the write costs in time.", "",
+             "to a write, though not what the write costs in time. CI's bench configuration",
+             "checks every count with `python3 bench/instructions.py --check g++ clang++`",
+             "against bench/instructions.expected, which says what each case is and why its",
+             "tolerance is what it is; a change meant to move the counts records the new ones",
+             "with `--update` in place of `--check`.", "",
              "| write | " + " | ".join(compilers) + " |",
              "| --- | " + " | ".join("---:" for _ in compilers) + " |"]
     for case, label in INSTRUCTION_ROWS:

@@ -1,13 +1,17 @@
 // Writes made in a loop, for bench/instructions.py to count the instructions each takes under
-// valgrind's callgrind: `writes <case> <n>` makes n writes of one case. Every write goes through a
-// pointer the compiler cannot see through, and memory is clobbered after each, as in the
-// benchmarks; an observer stores what it is given to a global. Not a benchmark: instruction
+// valgrind's callgrind: `writes <case> <n>` makes n writes of one case of the table in `main`
+// (bench/instructions.expected says what each is, and what it should cost). Every write goes
+// through a pointer the compiler cannot see through, and memory is clobbered after each, as in
+// the benchmarks; an observer stores what it is given to a global. Not a benchmark: instruction
 // counts do not depend on the machine's load, so two builds can be compared exactly.
 
+#include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 
+#include "property/atomic_gs.hpp"
 #include "property/computed.hpp"
 #include "property/notifying_gs.hpp"
 #include "property/property.hpp"
@@ -22,10 +26,13 @@ __attribute__((noinline)) void observe(const int& v) {
 }
 
 using Notifying = property::Property<int, property::NotifyingGS<int>>;
+using NotifyingAtomic =
+    property::Property<int, property::NotifyingGS<int, property::AtomicGS<int>>>;
 
-/// Writes 0, 1, 2, ... to `p`, `n` times.
-void writes(Notifying& p, long n) {
-    Notifying* volatile escaped = &p;
+/// Writes 0, 1, 2, ... to `p`, `n` times: each write stores a value unequal to the one before.
+template <class P>
+void writes(P& p, long n) {
+    P* volatile escaped = &p;
     for (long i = 0; i < n; ++i) {
         const int v = static_cast<int>(i);
         escaped->set(v);
@@ -33,19 +40,21 @@ void writes(Notifying& p, long n) {
     }
 }
 
-/// The same to a plain `int`, followed by `calls` callbacks through `std::function`, as the raw
+/// The same to a plain `int`, followed by `Calls` callbacks through `std::function`, as the raw
 /// rows of the benchmarks.
-void raw(long n, int calls) {
+template <std::size_t Calls>
+void raw(long n) {
     struct Raw {
         int value = 0;
-        std::function<void(const int&)> call[2] = {&observe, &observe};
+        std::array<std::function<void(const int&)>, Calls> calls;
     } r;
+    r.calls.fill(&observe);
     Raw* volatile escaped = &r;
     for (long i = 0; i < n; ++i) {
         Raw& q = *escaped;
         q.value = static_cast<int>(i);
-        for (int c = 0; c < calls; ++c) {
-            q.call[c](q.value);
+        for (const auto& call : q.calls) {
+            call(q.value);
         }
         asm volatile("" ::: "memory");
     }
@@ -56,6 +65,18 @@ void notifying(long n, int observers) {
     for (int i = 0; i < observers; ++i) {
         p.onWrite(&observe);
     }
+    writes(p, n);
+}
+
+void changes(long n) {
+    Notifying p;
+    p.onChange(&observe);
+    writes(p, n);
+}
+
+void atomic(long n) {
+    NotifyingAtomic p;
+    p.onWrite(&observe);
     writes(p, n);
 }
 
@@ -73,32 +94,46 @@ void computed(long n) {
     writes(a, n);
 }
 
+/// A diamond a -> b, a -> c, b + c -> d, one observer of d: written at a.
+void diamond(long n) {
+    Notifying a;
+    property::Computed b([](int v) { return v + 1; }, a);
+    property::Computed c([](int v) { return v * 2; }, a);
+    property::Computed d([](int x, int y) { return x + y; }, b, c);
+    d.onWrite(&observe);
+    writes(a, n);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    struct Case {
+        const char* name;
+        void (*run)(long n);
+    };
+    static constexpr Case cases[] = {
+        {"raw_0", &raw<0>},
+        {"raw_1", &raw<1>},
+        {"raw_2", &raw<2>},
+        {"raw_10", &raw<10>},
+        {"property_0", [](long n) { notifying(n, 0); }},
+        {"property_1", [](long n) { notifying(n, 1); }},
+        {"property_2", [](long n) { notifying(n, 2); }},
+        {"property_10", [](long n) { notifying(n, 10); }},
+        {"change_1", &changes},
+        {"atomic_1", &atomic},
+        {"old_and_new", &oldAndNew},
+        {"computed_single", &computed},
+        {"computed_diamond", &diamond},
+    };
     if (argc != 3) {
         return 2;
     }
-    const char* which = argv[1];
-    const long n = std::atol(argv[2]);
-    if (std::strcmp(which, "raw_0") == 0) {
-        raw(n, 0);
-    } else if (std::strcmp(which, "raw_1") == 0) {
-        raw(n, 1);
-    } else if (std::strcmp(which, "raw_2") == 0) {
-        raw(n, 2);
-    } else if (std::strcmp(which, "property_0") == 0) {
-        notifying(n, 0);
-    } else if (std::strcmp(which, "property_1") == 0) {
-        notifying(n, 1);
-    } else if (std::strcmp(which, "property_2") == 0) {
-        notifying(n, 2);
-    } else if (std::strcmp(which, "old_and_new") == 0) {
-        oldAndNew(n);
-    } else if (std::strcmp(which, "computed_single") == 0) {
-        computed(n);
-    } else {
-        return 2;
+    for (const Case& c : cases) {
+        if (std::strcmp(argv[1], c.name) == 0) {
+            c.run(std::atol(argv[2]));
+            return seen == -1 ? 1 : 0;
+        }
     }
-    return seen == -1 ? 1 : 0;
+    return 2;
 }

@@ -37,7 +37,11 @@ def main():
     home = work / "home"
     home.mkdir()
     env = dict(os.environ, HOME=str(home))
-    for variable in ("MAKEFLAGS", "MFLAGS", "MAKELEVEL"):
+    # A reader's shell has none of make's own variables, nor those the Makefile reads (BUILD_DIR,
+    # CMAKE_FLAGS, ...), which make exports to the test when they were given on its command line.
+    makefile = (tree / "Makefile").read_text(encoding="utf-8")
+    settings = re.findall(r"^(\w+) \?=", makefile, re.MULTILINE)
+    for variable in ("MAKEFLAGS", "MFLAGS", "MAKELEVEL", *settings):
         env.pop(variable, None)
 
     blocks = list(fenced_blocks((tree / "README.md").read_text(encoding="utf-8")))
