@@ -17,6 +17,9 @@
 //   not trivially copyable is kept on the heap: Callback), and the list destroys a callable only
 //   once its own bookkeeping is done: a disconnected entry is marked and its callable taken out
 //   (end, disconnectFrom), destroyed at once, or after the announcement where one runs (bury).
+//   Destroying callables is the last thing done, after freeing an unused PerThread list, and
+//   reads nothing of the list: a destruction that ends the list's last observer or writes its
+//   property may free it.
 // - Cost per connection: amortised O(1). A list with room for more than indexFrom entries finds
 //   a connection by its id through an index (EntryIndex) rather than by a search; ended entries
 //   are removed once they are half of a long list (end), or by tidy. connect, disconnect,
@@ -454,9 +457,6 @@ public:
     PROPERTY_DETAIL_ALWAYS_INLINE void disconnect(Connection c) noexcept {
         if (List* l = current()) {
             disconnectFrom(*l, ConnectionAccess::id(c));
-            if constexpr (PerThread) {
-                drop();  // at once: a write could not free it without racing other writers
-            }
         }
     }
 
@@ -737,15 +737,11 @@ private:
                 }
             }
             delete heldValues;
-            bury();
+            bury(graves);
         }
 
         static void endThunk(ObserverListBase& l, std::uint64_t id) noexcept {
-            List& self = static_cast<List&>(l);
-            disconnectFrom(self, id);
-            if constexpr (PerThread) {
-                self.owner->drop();  // as disconnect does
-            }
+            disconnectFrom(static_cast<List&>(l), id);
         }
         static void rehomeThunk(ObserverListBase& l, std::uint64_t id,
                                 ScopedConnection* owner) noexcept {
@@ -820,12 +816,15 @@ private:
             }
         }
 
-        /// Destroys the callables that the list let go of during an announcement, once its
-        /// bookkeeping is done: each may end, make or move connections of this list too.
-        void bury() noexcept {
-            while (CallableBox* b = graves) {
-                graves = b->next;
-                CallableBox::dispose(b);
+        /// Destroys the callables of the chain that starts at `gone`, which the list has let go
+        /// of: the one place where it destroys them, the last thing each caller does, once the
+        /// list's bookkeeping is done. Reads only the chain: each callable's destruction may end,
+        /// make or move connections of this list, and free it.
+        static void bury(CallableBox* gone) noexcept {
+            while (gone != nullptr) {
+                CallableBox* const next = gone->next;
+                CallableBox::dispose(gone);
+                gone = next;
             }
         }
 
@@ -885,7 +884,11 @@ private:
                 }
                 reindex();
             }
-            bury();
+            // Tested first: a tidy with nothing to do stores nothing, as writers on other threads
+            // tidy a PerThread list too.
+            if (graves != nullptr) {
+                bury(std::exchange(graves, nullptr));
+            }
         }
 
         /// Removes the disconnected entries of `entries` (whose callables have gone already);
@@ -1073,7 +1076,7 @@ private:
             CallableBox* const made = into.back().call.release();
             into.pop_back();
             drop();
-            CallableBox::dispose(made);  // once the list is as before
+            List::bury(made);  // once the list is as before
             throw;
         }
         if (running != nullptr) {
@@ -1099,28 +1102,35 @@ private:
         return c;
     }
 
-    // Ends connection `id` of `l`, if it is live. Its callable is destroyed last, once the list
-    // is in order: destroying it may end, make or move connections of this list too.
+    // Ends connection `id` of `l`, if it is live, and frees a PerThread list left unused (at
+    // once: a write could not without racing other writers). Its callable is destroyed last,
+    // once the list is in order: destroying it may end, make or move connections of this list
+    // too, and so free it.
     PROPERTY_DETAIL_ALWAYS_INLINE static void disconnectFrom(List& l, std::uint64_t id) noexcept {
+        CallableBox* gone = nullptr;
         if (PROPERTY_DETAIL_LIKELY(!l.entries.empty() && l.entries.back().id == id &&
                                    l.entries.back().flags != 0 && !busy(l))) {
             // The usual case: the last one connected, outside an announcement.
             ended(l, l.entries.back());
-            CallableBox* const gone = l.entries.back().call.release();
+            gone = l.entries.back().call.release();
             l.entries.pop_back();  // the index keeps a stale position, which it skips
-            CallableBox::dispose(gone);
         } else {
-            end(l, id);
+            gone = end(l, id);
         }
+        if constexpr (PerThread) {
+            l.owner->drop();
+        }
+        List::bury(gone);
     }
 
     // Ends connection `id` wherever it is: disconnectFrom's usual case aside. The entry is only
     // marked; during an announcement its callable, which may be running, is destroyed once the
-    // announcement is over (tidy), else at once.
-    PROPERTY_DETAIL_NOINLINE static void end(List& l, std::uint64_t id) noexcept {
+    // announcement is over (tidy). Else returns the callable let go of (or null), for the caller
+    // to destroy once it is done with the list.
+    PROPERTY_DETAIL_NOINLINE static CallableBox* end(List& l, std::uint64_t id) noexcept {
         Entry<T>* const e = l.find(id);
         if (e == nullptr) {
-            return;
+            return nullptr;
         }
         ended(l, *e);
         e->flags = 0;
@@ -1132,13 +1142,13 @@ private:
                 gone->next = l.graves;
                 l.graves = gone;
             }
-            return;
+            return nullptr;
         }
         if (!l.index.active() || 2 * l.dead > l.entries.size()) {
             l.compact();  // a short list at once, as a write then passes no ended entry
             l.reindex();
         }
-        CallableBox::dispose(gone);
+        return gone;
     }
 
     static void ended(List& l, Entry<T>& e) noexcept {
