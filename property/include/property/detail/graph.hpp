@@ -33,8 +33,9 @@
 //   computed property depending on a noted one is recomputed once, then each noted property is
 //   announced once with its last value, then the computed ones. A property noted only for its
 //   dependents (written while observed with old and new values, which hear of it at once, or
-//   moved from) is not announced again; a computed property rebound in the batch and recomputed
-//   at its end is announced once, with the recomputed ones.
+//   moved from) is not announced again, nor is what its earlier writes noted once a write is
+//   announced at once (announcingAtOnce); a computed property rebound in the batch and
+//   recomputed at its end is announced once, with the recomputed ones.
 // - Lifetimes: destroying a source orphans the computed properties that read it (they keep
 //   their last value and leave their other sources); destroying a computed property unlinks it
 //   from its sources, from the queue of announcements (doubly linked, so in constant time) and
@@ -641,6 +642,20 @@ inline Pending& pendingOf(Graph& g, const void* gs, Dependents* d,
     notes.where.emplace(gs, notes.list.size());
     notes.list.push_back(Pending{gs, d, announce, nullptr, false, false});  // room was made
     return notes.list.back();
+}
+
+/// Before a write to property `gs` that its observers hear of at once during the open batch: its
+/// note, if any, no longer announces what the batch's earlier writes left (a later write may note
+/// it again), so that the batch's end does not announce the same value a second time.
+inline void announcingAtOnce(Graph& g, const void* gs) noexcept {
+    if (g.notes != nullptr) {
+        const auto found = g.notes->where.find(gs);
+        if (found != g.notes->where.end()) {
+            Pending& p = g.notes->list[found->second];
+            p.changed = false;
+            p.heard = false;
+        }
+    }
 }
 
 /// Forgets property `gs`, being destroyed, in the batches open or being ended on this thread.
