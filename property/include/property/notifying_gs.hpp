@@ -564,7 +564,8 @@ struct Update<T, NotifyingGS<T, Base>> {
             return Update<T, Base>::update(gs, change);
         }
         T before{};
-        Notifier<T, Base>::write(gs, [&] { before = Update<T, Base>::update(gs, change); });
+        // The step returns the value it replaced: its observers' value before.
+        Notifier<T, Base>::write(gs, [&] { return before = Update<T, Base>::update(gs, change); });
         return before;
     }
 };

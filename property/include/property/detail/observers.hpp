@@ -1037,9 +1037,10 @@ private:
         } else {
             const T stored = read();
             if (Backlog<T>* into = prepareRarely(l, &stored)) {
-                const T before = read();  // read again: fewer values live across the call
-                const unsigned need = storeNoting(l, store, read, incoming, true);
-                queued(*into, need, read(), &before);
+                T before = read();  // read again: fewer values live across the call
+                storeReplacing(store, before);
+                const T now = read();
+                queued(*into, before == now ? needUnchanged : needChanged, now, &before);
                 return true;
             }
         }
@@ -1048,6 +1049,18 @@ private:
         }
         storeAndAnnounce(l, store, read, incoming);
         return true;
+    }
+
+    // Stores through `store`. Where `store` returns the value it replaced (an atomic step's,
+    // which retries from the value another write left, even one its own function made), that is
+    // the write's value before, rather than `before` as read ahead of it.
+    template <class Store>
+    static void storeReplacing(Store& store, T& before) {
+        if constexpr (std::is_same_v<decltype(store()), T>) {
+            before = store();
+        } else {
+            store();
+        }
     }
 
     // Connects where connect's usual case does not apply: no list yet, the entries full, or an
