@@ -16,10 +16,10 @@
 //   another, and its destruction may too. So moving entries runs no callable's code (one that is
 //   not trivially copyable is kept on the heap: Callback), and the list destroys a callable only
 //   once its own bookkeeping is done: a disconnected entry is marked and its callable taken out
-//   (end, disconnectFrom), destroyed at once, or after the announcement where one runs (bury).
-//   Destroying callables is the last thing done, after freeing an unused PerThread list, and
-//   reads nothing of the list: a destruction that ends the list's last observer or writes its
-//   property may free it.
+//   (end, disconnectFrom), destroyed at once, or after the announcement where one runs
+//   (CallableBox::bury). Destroying callables is the last thing done, after freeing an unused
+//   PerThread list, and reads nothing of the list: a destruction that ends the list's last observer
+//   or writes its property may free it.
 // - Cost per connection: amortised O(1). A list with room for more than indexFrom entries finds
 //   a connection by its id through an index (EntryIndex) rather than by a search; ended entries
 //   are removed once they are half of a long list (end), or by tidy. connect, disconnect,
@@ -149,6 +149,18 @@ struct CallableBox {
     static void dispose(CallableBox* b) noexcept {
         if (b != nullptr) {
             b->destroy(b);
+        }
+    }
+
+    /// Destroys the callables of the chain that starts at `gone`, which an observer list has let
+    /// go of: the one place where the list destroys them, the last thing each caller does, once
+    /// the list's bookkeeping is done. Reads only the chain: each callable's destruction may end,
+    /// make or move connections of that list, and free it.
+    static void bury(CallableBox* gone) noexcept {
+        while (gone != nullptr) {
+            CallableBox* const next = gone->next;
+            dispose(gone);
+            gone = next;
         }
     }
 };
@@ -737,7 +749,7 @@ private:
                 }
             }
             delete heldValues;
-            bury(graves);
+            CallableBox::bury(graves);
         }
 
         static void endThunk(ObserverListBase& l, std::uint64_t id) noexcept {
@@ -816,18 +828,6 @@ private:
             }
         }
 
-        /// Destroys the callables of the chain that starts at `gone`, which the list has let go
-        /// of: the one place where it destroys them, the last thing each caller does, once the
-        /// list's bookkeeping is done. Reads only the chain: each callable's destruction may end,
-        /// make or move connections of this list, and free it.
-        static void bury(CallableBox* gone) noexcept {
-            while (gone != nullptr) {
-                CallableBox* const next = gone->next;
-                CallableBox::dispose(gone);
-                gone = next;
-            }
-        }
-
         /// Counts an observer with `flags` in (`by` 1) or out (-1).
         void count(unsigned flags, int by) noexcept {
             const auto step = static_cast<std::size_t>(by);  // wraps for -1, as intended
@@ -887,7 +887,7 @@ private:
             // Tested first: a tidy with nothing to do stores nothing, as writers on other threads
             // tidy a PerThread list too.
             if (graves != nullptr) {
-                bury(std::exchange(graves, nullptr));
+                CallableBox::bury(std::exchange(graves, nullptr));
             }
         }
 
@@ -1089,7 +1089,7 @@ private:
             CallableBox* const made = into.back().call.release();
             into.pop_back();
             drop();
-            List::bury(made);  // once the list is as before
+            CallableBox::bury(made);  // once the list is as before
             throw;
         }
         if (running != nullptr) {
@@ -1133,7 +1133,7 @@ private:
         if constexpr (PerThread) {
             l.owner->drop();
         }
-        List::bury(gone);
+        CallableBox::bury(gone);
     }
 
     // Ends connection `id` wherever it is: disconnectFrom's usual case aside. The entry is only
