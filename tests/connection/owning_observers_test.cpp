@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,13 +58,17 @@ TEST(OwningObservers, ScopedConnectionInsideAnObserverFollowsItAsTheListGrows) {
 }
 
 /// How the observer whose callable keeps the owner of another observer's scoped connection
-/// alive is ended, and where.
-enum class Ending { disconnect, ownScopedReset, fromAnotherObserver, itself };
+/// alive is ended, and where (`itselfThrowing`: it disconnects itself during a write, then
+/// throws).
+enum class Ending { disconnect, ownScopedReset, fromAnotherObserver, itself, itselfThrowing };
 
 struct OwnerCase {
     const char* name;
     bool ownedFirst;  // the owned observer is connected before the owner, else after it
     Ending ending;
+    // The owner and the owned observer are the only ones: ending the owner leaves the list with
+    // none, so that the nested end may free it while the outer one is still at work.
+    bool alone = false;
 };
 
 void PrintTo(const OwnerCase& c, std::ostream* os) {
@@ -71,9 +77,10 @@ void PrintTo(const OwnerCase& c, std::ostream* os) {
 
 class OwnerEnded : public ::testing::TestWithParam<OwnerCase> {};
 
-// "a" and "z" are connected first and last; the owner ("owner") keeps a holder of the scoped
-// connection of "owned" alive. Ending the owner destroys the holder, which ends "owned", while
-// every other observer keeps its place and is called once per write.
+// "a" and "z" are connected first and last, unless the case is `alone`; the owner ("owner")
+// keeps a holder of the scoped connection of "owned" alive. Ending the owner destroys the holder,
+// which ends "owned", while every other observer keeps its place and is called once per write,
+// and an observer connected afterwards ("fresh") is called as usual.
 template <class P>
 void endOwner(const OwnerCase& c) {
     P p;
@@ -86,13 +93,16 @@ void endOwner(const OwnerCase& c) {
     Connection owner;
     Connection owned;
     bool endNow = false;
-    const Connection a = p.onWrite([&](const int& v) {
-        log.push_back("a=" + std::to_string(v));
-        if (endNow && c.ending == Ending::fromAnotherObserver) {
-            endNow = false;
-            p.disconnect(owner);
-        }
-    });
+    Connection a;
+    if (!c.alone) {
+        a = p.onWrite([&](const int& v) {
+            log.push_back("a=" + std::to_string(v));
+            if (endNow && c.ending == Ending::fromAnotherObserver) {
+                endNow = false;
+                p.disconnect(owner);
+            }
+        });
+    }
     const auto connectOwned = [&] {
         holder->kept = p.scopedOnWrite(recorder<int>(log, "owned"));
         owned = holder->kept.connection();
@@ -100,9 +110,12 @@ void endOwner(const OwnerCase& c) {
     const auto connectOwner = [&] {
         ownerScoped = p.scopedOnWrite([&, h = holder](const int& v) {
             log.push_back("owner=" + std::to_string(v));
-            if (endNow && c.ending == Ending::itself) {
+            if (endNow && (c.ending == Ending::itself || c.ending == Ending::itselfThrowing)) {
                 endNow = false;
                 p.disconnect(owner);  // destroys this callable only once it has returned
+                if (c.ending == Ending::itselfThrowing) {
+                    throw std::runtime_error("owner");
+                }
             }
         });
         owner = ownerScoped.connection();
@@ -114,7 +127,10 @@ void endOwner(const OwnerCase& c) {
         connectOwner();
         connectOwned();
     }
-    const Connection z = p.onWrite(recorder<int>(log, "z"));
+    Connection z;
+    if (!c.alone) {
+        z = p.onWrite(recorder<int>(log, "z"));
+    }
     holder.reset();  // the owner's callable keeps it alive now
     p = 1;
     log.clear();
@@ -131,6 +147,10 @@ void endOwner(const OwnerCase& c) {
             endNow = true;
             p = 2;  // ends the owner during the announcement
             break;
+        case Ending::itselfThrowing:
+            endNow = true;
+            EXPECT_THROW(p = 2, std::runtime_error);  // the rest of the announcement is dropped
+            break;
     }
     Log expected;
     if (c.ending == Ending::fromAnotherObserver || c.ending == Ending::itself) {
@@ -143,13 +163,26 @@ void endOwner(const OwnerCase& c) {
             expected = Log{"a=2", "owned=2", "z=2"};
         }
     }
+    if (c.ending == Ending::itselfThrowing) {
+        expected = c.ownedFirst ? Log{"a=2", "owned=2", "owner=2"} : Log{"a=2", "owner=2"};
+    }
     EXPECT_FALSE(p.connected(owner));
     EXPECT_FALSE(p.connected(owned));
-    EXPECT_TRUE(p.connected(a));
-    EXPECT_TRUE(p.connected(z));
+    EXPECT_EQ(p.connected(a), !c.alone);
+    EXPECT_EQ(p.connected(z), !c.alone);
     p = 3;
     p = 4;
-    expected.insert(expected.end(), {"a=3", "z=3", "a=4", "z=4"});
+    const Connection fresh = p.onWrite(recorder<int>(log, "fresh"));
+    p = 5;
+    EXPECT_TRUE(p.connected(fresh));
+    expected.insert(expected.end(), {"a=3", "z=3", "a=4", "z=4", "a=5", "z=5", "fresh=5"});
+    if (c.alone) {
+        expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                      [](const std::string& e) {
+                                          return e.front() == 'a' || e.front() == 'z';
+                                      }),
+                       expected.end());
+    }
     EXPECT_EQ(log, expected);
 }
 
@@ -164,15 +197,126 @@ TEST_P(OwnerEnded, EndsTheOwnedObserverOverAThreadSafeBase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OwnerEnded,
-    ::testing::Values(OwnerCase{"ownedFirstDisconnected", true, Ending::disconnect},
-                      OwnerCase{"ownedAfterDisconnected", false, Ending::disconnect},
-                      OwnerCase{"ownedFirstScopedReset", true, Ending::ownScopedReset},
-                      OwnerCase{"ownedAfterScopedReset", false, Ending::ownScopedReset},
-                      OwnerCase{"ownedFirstByAnother", true, Ending::fromAnotherObserver},
-                      OwnerCase{"ownedAfterByAnother", false, Ending::fromAnotherObserver},
-                      OwnerCase{"ownedFirstByItself", true, Ending::itself},
-                      OwnerCase{"ownedAfterByItself", false, Ending::itself}),
+    ::testing::Values(
+        OwnerCase{"ownedFirstDisconnected", true, Ending::disconnect},
+        OwnerCase{"ownedAfterDisconnected", false, Ending::disconnect},
+        OwnerCase{"ownedFirstScopedReset", true, Ending::ownScopedReset},
+        OwnerCase{"ownedAfterScopedReset", false, Ending::ownScopedReset},
+        OwnerCase{"ownedFirstByAnother", true, Ending::fromAnotherObserver},
+        OwnerCase{"ownedAfterByAnother", false, Ending::fromAnotherObserver},
+        OwnerCase{"ownedFirstByItself", true, Ending::itself},
+        OwnerCase{"ownedAfterByItself", false, Ending::itself},
+        OwnerCase{"ownedFirstByItselfThrowing", true, Ending::itselfThrowing},
+        OwnerCase{"ownedAfterByItselfThrowing", false, Ending::itselfThrowing},
+        OwnerCase{"aloneOwnedFirstDisconnected", true, Ending::disconnect, true},
+        OwnerCase{"aloneOwnedAfterDisconnected", false, Ending::disconnect, true},
+        OwnerCase{"aloneOwnedFirstScopedReset", true, Ending::ownScopedReset, true},
+        OwnerCase{"aloneOwnedAfterScopedReset", false, Ending::ownScopedReset, true},
+        OwnerCase{"aloneOwnedFirstByItself", true, Ending::itself, true},
+        OwnerCase{"aloneOwnedAfterByItself", false, Ending::itself, true},
+        OwnerCase{"aloneOwnedFirstByItselfThrowing", true, Ending::itselfThrowing, true},
+        OwnerCase{"aloneOwnedAfterByItselfThrowing", false, Ending::itselfThrowing, true}),
     [](const ::testing::TestParamInfo<OwnerCase>& c) { return std::string(c.param.name); });
+
+/// Writes its property when destroyed, unless moved from.
+template <class P>
+class WritesWhenDestroyed {
+public:
+    explicit WritesWhenDestroyed(P& q) : p(&q) {}
+    WritesWhenDestroyed(WritesWhenDestroyed&& other) noexcept
+        : p(std::exchange(other.p, nullptr)) {}
+    WritesWhenDestroyed(const WritesWhenDestroyed&) = delete;
+    WritesWhenDestroyed& operator=(const WritesWhenDestroyed&) = delete;
+    WritesWhenDestroyed& operator=(WritesWhenDestroyed&&) = delete;
+    ~WritesWhenDestroyed() {
+        if (p != nullptr) {
+            *p = -1;
+        }
+    }
+
+private:
+    P* p;
+};
+
+class WriterEnded : public ::testing::TestWithParam<Ending> {};
+
+// The only observer's callable writes its property when destroyed: that write comes once the
+// list is done with the observer, and may free the list (it has no observer left), after which
+// the list's owner makes a new one for the next observer.
+template <class P>
+void endWriter(Ending ending) {
+    P p;
+    Log log;
+    bool endNow = false;
+    Connection self;
+    ScopedConnection scoped = p.scopedOnWrite([&, w = WritesWhenDestroyed<P>(p)](const int& v) {
+        log.push_back("self=" + std::to_string(v));
+        if (endNow) {
+            endNow = false;
+            p.disconnect(self);
+            if (ending == Ending::itselfThrowing) {
+                throw std::runtime_error("self");
+            }
+        }
+    });
+    self = scoped.connection();
+    p = 1;
+    switch (ending) {
+        case Ending::disconnect:
+            p.disconnect(self);
+            break;
+        case Ending::ownScopedReset:
+            scoped.reset();
+            break;
+        case Ending::fromAnotherObserver:
+        case Ending::itself:
+            endNow = true;
+            p = 2;
+            break;
+        case Ending::itselfThrowing:
+            endNow = true;
+            EXPECT_THROW(p = 2, std::runtime_error);
+            break;
+    }
+    EXPECT_EQ(p, -1);
+    EXPECT_FALSE(p.connected(self));
+    const Connection fresh = p.onWrite(recorder<int>(log, "fresh"));
+    p = 5;
+    EXPECT_TRUE(p.connected(fresh));
+    Log expected{"self=1"};
+    if (ending != Ending::disconnect && ending != Ending::ownScopedReset) {
+        expected.push_back("self=2");
+    }
+    expected.push_back("fresh=5");
+    EXPECT_EQ(log, expected);
+}
+
+TEST_P(WriterEnded, WriteFromItsDestructionComesOnceListIsDone) {
+    endWriter<IntProp>(GetParam());
+}
+
+TEST_P(WriterEnded, WriteFromItsDestructionComesOnceListIsDoneOverAThreadSafeBase) {
+    endWriter<test_support::SharedIntProp>(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, WriterEnded,
+                         ::testing::Values(Ending::disconnect, Ending::ownScopedReset,
+                                           Ending::itself, Ending::itselfThrowing),
+                         [](const ::testing::TestParamInfo<Ending>& c) {
+                             switch (c.param) {
+                                 case Ending::disconnect:
+                                     return std::string("disconnected");
+                                 case Ending::ownScopedReset:
+                                     return std::string("scopedReset");
+                                 case Ending::fromAnotherObserver:
+                                     return std::string("byAnother");
+                                 case Ending::itself:
+                                     return std::string("byItself");
+                                 case Ending::itselfThrowing:
+                                     return std::string("byItselfThrowing");
+                             }
+                             return std::string("unknown");
+                         });
 
 // A chain: each observer's callable owns the scoped connection of the one connected before it.
 // Ending the last ends them all, one inside the destruction of the other, and the list is left

@@ -143,6 +143,24 @@ std::vector<TwoCase<P>> twoCases() {
                          },
                          {"name:1->4", "status:2->6", "name:4->5", "status:6->11", "name:5->6",
                           "status:11->17"}});
+        // Over an atomic base the edit is one atomic step, which retries from the value the
+        // function wrote: its value before is the one that step replaced. Over a plain one, the
+        // function edits a copy of the value before it, which the edit then stores.
+        const Log expected = std::is_base_of_v<property::ThreadSafeGS, P>
+                                 ? Log{"name:1->3", "name:3->8"}
+                                 : Log{"name:1->3", "name:3->6"};
+        cases.push_back({"an edit whose function writes its own property the first time",
+                         [](Two<P>& t) {
+                             bool first = true;
+                             t.name.modify([&t, &first](V& x) {
+                                 if (first) {
+                                     first = false;
+                                     t.name = 3;
+                                 }
+                                 x += 5;
+                             });
+                         },
+                         expected});
     }
     return cases;
 }

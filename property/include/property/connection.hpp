@@ -10,7 +10,10 @@
 ///   takes no atomic operation), so a handle never ends an observer of another property.
 /// - A scoped connection may outlive its property: the property's observer list tells the
 ///   scoped connection owning an observer when that observer ends (disconnected, or the
-///   property destroyed), and a scoped connection that owns nothing does nothing.
+///   property destroyed) or another scoped connection takes it, and a scoped connection that
+///   owns nothing does nothing and hands out no handle.
+/// - Ending a connection may destroy the scoped connection that owned it (its observer's
+///   callable may keep it alive): reset touches nothing of itself afterwards.
 /// - Like connecting and disconnecting, nothing here is synchronised between threads.
 
 #include <atomic>
@@ -112,13 +115,14 @@ public:
 
     /// Ends the connection now, if it is still connected; afterwards owns nothing.
     void reset() noexcept {
+        const Connection c = std::exchange(conn, Connection());
         if (detail::ObserverListBase* l = std::exchange(list, nullptr)) {
-            l->endFn(*l, conn.id);
+            l->endFn(*l, c.id);  // may destroy this scoped connection: the last thing done
         }
-        conn = Connection();
     }
 
-    /// Gives up ownership without ending the connection. Returns its handle.
+    /// Gives up ownership without ending the connection. Returns its handle (default-constructed
+    /// if it owned none).
     Connection release() noexcept {
         if (detail::ObserverListBase* l = std::exchange(list, nullptr)) {
             l->rehomeFn(*l, conn.id, nullptr);
@@ -161,8 +165,12 @@ struct ConnectionAccess {
         s.list = &list;
         s.conn = c;
     }
-    /// Tells `s` that its connection has ended.
-    static void orphan(ScopedConnection& s) noexcept { s.list = nullptr; }
+    /// Tells `s` that its connection has ended, or that another scoped connection owns it now:
+    /// `s` owns nothing, and forgets the handle.
+    static void orphan(ScopedConnection& s) noexcept {
+        s.list = nullptr;
+        s.conn = Connection();
+    }
     /// A scoped connection owning the connection that `connect(s)` makes of it (none if
     /// `connect` makes none; nothing if it throws).
     template <class Connect>

@@ -464,11 +464,13 @@ struct Notifier {
         if (g.batches != 0) {
             Dependents& d = gs.notifyingObservers.dependents();
             if (gs.notifyingObservers.keepsBefore()) {
-                // Announced at once (a batch keeps no value from before a write); what is computed
-                // from it waits for the batch's end, as from every other property.
+                // Announced at once (a batch keeps no value from before a write), so not again at
+                // the batch's end for an earlier write; what is computed from it waits for the
+                // batch's end, as from every other property.
                 if (!d.empty()) {
                     pendingOf(g, &gs, &d, &announceNoted);
                 }
+                announcingAtOnce(g, &gs);
                 gs.notifyingObservers.write(
                     store, [&gs]() -> decltype(auto) { return read(gs); }, incoming);
                 return;
@@ -562,7 +564,8 @@ struct Update<T, NotifyingGS<T, Base>> {
             return Update<T, Base>::update(gs, change);
         }
         T before{};
-        Notifier<T, Base>::write(gs, [&] { before = Update<T, Base>::update(gs, change); });
+        // The step returns the value it replaced: its observers' value before.
+        Notifier<T, Base>::write(gs, [&] { return before = Update<T, Base>::update(gs, change); });
         return before;
     }
 };

@@ -1,9 +1,9 @@
 #pragma once
 
 // What a thread keeps of its batches and of its writes propagating through the graph (Graph, the
-// thread-local `graph`), the notes of an open batch (Pending, Notes, pendingOf, forget), and the
-// process-wide count of the threads that may have a batch open or a recomputation running
-// (GraphThreads).
+// thread-local `graph`), the notes of an open batch (Pending, Notes, pendingOf, announcingAtOnce,
+// forget), and the process-wide count of the threads that may have a batch open or a
+// recomputation running (GraphThreads).
 //
 // Invariants (the reasons are in docs/internals.md, "batch_state.hpp"):
 // - An open batch has at most one note per property, in the order first noted, found by the
@@ -11,6 +11,9 @@
 //   before it records anything: a std::bad_alloc notes nothing.
 // - A property destroyed while noted is forgotten (forget), in the open batch and in those being
 //   ended (Flush): its note stays in place, emptied, so the others' positions stay true.
+// - A write that the property's observers hear of at once during the batch clears what its note
+//   would announce (announcingAtOnce), so that the batch's end does not announce the same value
+//   again; a later write may note it anew.
 // - Graph::batches counts this thread's open batches and recomputations (a recomputation opens
 //   one for the computing functions' writes: openBatch). The outermost batch ends (endBatch, in
 //   graph.hpp) when it returns to zero.
@@ -168,6 +171,20 @@ inline Pending& pendingOf(Graph& g, const void* gs, Dependents* d,
     notes.where.emplace(gs, notes.list.size());
     notes.list.push_back(Pending{gs, d, announce, nullptr, false, false});  // room was made
     return notes.list.back();
+}
+
+/// Before a write to property `gs` that its observers hear of at once during the open batch: its
+/// note, if any, no longer announces what the batch's earlier writes left (a later write may note
+/// it again), so that the batch's end does not announce the same value a second time.
+inline void announcingAtOnce(Graph& g, const void* gs) noexcept {
+    if (g.notes != nullptr) {
+        const auto found = g.notes->where.find(gs);
+        if (found != g.notes->where.end()) {
+            Pending& p = g.notes->list[found->second];
+            p.changed = false;
+            p.heard = false;
+        }
+    }
 }
 
 /// Forgets property `gs`, being destroyed, in the batches open or being ended on this thread.

@@ -8,8 +8,9 @@
 //   copies its bytes, and it needs no clean-up.
 // - Any other callable is kept on the heap, in a CallableBox: moving a Callback never runs code
 //   of the callable's, and never moves it.
-// - release() hands the heap-kept callable over, to be destroyed later with CallableBox::dispose;
-//   the Callback must not be called afterwards.
+// - release() hands the heap-kept callable over, to be destroyed later with CallableBox::dispose,
+//   or in a chain of such boxes with CallableBox::bury; the Callback must not be called
+//   afterwards.
 // - Moves are noexcept; a Callback is not copied. Making one throws only what constructing the
 //   callable or allocating its box throws, and then nothing is made.
 
@@ -35,6 +36,18 @@ struct CallableBox {
     static void dispose(CallableBox* b) noexcept {
         if (b != nullptr) {
             b->destroy(b);
+        }
+    }
+
+    /// Destroys the callables of the chain that starts at `gone`, which an observer list has let
+    /// go of: the one place where the list destroys them, the last thing each caller does, once
+    /// the list's bookkeeping is done. Reads only the chain: each callable's destruction may end,
+    /// make or move connections of that list, and free it.
+    static void bury(CallableBox* gone) noexcept {
+        while (gone != nullptr) {
+            CallableBox* const next = gone->next;
+            dispose(gone);
+            gone = next;
         }
     }
 };

@@ -35,8 +35,9 @@
 //   every computed property depending on a noted one is recomputed once, then each noted property
 //   is announced once with its last value, then the computed ones. A property noted only for its
 //   dependents (written while observed with old and new values, which hear of it at once, or
-//   moved from) is not announced again; a computed property rebound in the batch and recomputed
-//   at its end is announced once, with the recomputed ones.
+//   moved from) is not announced again, nor is what its earlier writes noted once a write is
+//   announced at once (announcingAtOnce); a computed property rebound in the batch and
+//   recomputed at its end is announced once, with the recomputed ones.
 // - Lifetimes: destroying a source orphans the computed properties that read it (they keep
 //   their last value and leave their other sources); destroying a computed property unlinks it
 //   from its sources, from the queue of announcements (doubly linked, so in constant time) and

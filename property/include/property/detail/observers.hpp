@@ -17,7 +17,9 @@
 //   not trivially copyable is kept on the heap: Callback, callback.hpp), and the list destroys a
 //   callable only once its own bookkeeping is done: a disconnected entry is marked and its
 //   callable taken out (end, disconnectFrom), destroyed at once, or after the announcement where
-//   one runs (bury).
+//   one runs (CallableBox::bury). Destroying callables is the last thing done, after freeing an
+//   unused PerThread list, and reads nothing of the list: a destruction that ends the list's last
+//   observer or writes its property may free it.
 // - Cost per connection: amortised O(1). A list with room for more than indexFrom entries finds
 //   a connection by its id through an index (EntryIndex) rather than by a search; ended entries
 //   are removed once they are half of a long list (end), or by tidy. connect, disconnect,
@@ -334,9 +336,6 @@ public:
     PROPERTY_DETAIL_ALWAYS_INLINE void disconnect(Connection c) noexcept {
         if (List* l = current()) {
             disconnectFrom(*l, ConnectionAccess::id(c));
-            if constexpr (PerThread) {
-                drop();  // at once: a write could not free it without racing other writers
-            }
         }
     }
 
@@ -545,15 +544,11 @@ private:
                     }
                 }
             }
-            bury();
+            CallableBox::bury(graves);
         }
 
         static void endThunk(ObserverListBase& l, std::uint64_t id) noexcept {
-            List& self = static_cast<List&>(l);
-            disconnectFrom(self, id);
-            if constexpr (PerThread) {
-                self.owner->drop();  // as disconnect does
-            }
+            disconnectFrom(static_cast<List&>(l), id);
         }
         static void rehomeThunk(ObserverListBase& l, std::uint64_t id,
                                 ScopedConnection* owner) noexcept {
@@ -628,15 +623,6 @@ private:
             }
         }
 
-        /// Destroys the callables that the list let go of during an announcement, once its
-        /// bookkeeping is done: each may end, make or move connections of this list too.
-        void bury() noexcept {
-            while (CallableBox* b = graves) {
-                graves = b->next;
-                CallableBox::dispose(b);
-            }
-        }
-
         /// Counts an observer with `flags` in (`by` 1) or out (-1).
         void count(unsigned flags, int by) noexcept {
             const auto step = static_cast<std::size_t>(by);  // wraps for -1, as intended
@@ -693,7 +679,11 @@ private:
                 }
                 reindex();
             }
-            bury();
+            // Tested first: a tidy with nothing to do stores nothing, as writers on other threads
+            // tidy a PerThread list too.
+            if (graves != nullptr) {
+                CallableBox::bury(std::exchange(graves, nullptr));
+            }
         }
 
         /// Removes the disconnected entries of `entries` (whose callables have gone already);
@@ -796,9 +786,10 @@ private:
         } else {
             const T stored = read();
             if (Backlog<T>* into = prepareRarely(l, &stored)) {
-                const T before = read();  // read again: fewer values live across the call
-                const unsigned need = storeNoting(l, store, read, incoming, true);
-                queued(*into, need, read(), &before);
+                T before = read();  // read again: fewer values live across the call
+                storeReplacing(store, before);
+                const T now = read();
+                queued(*into, before == now ? needUnchanged : needChanged, now, &before);
                 return true;
             }
         }
@@ -807,6 +798,18 @@ private:
         }
         storeAndAnnounce(l, store, read, incoming);
         return true;
+    }
+
+    // Stores through `store`. Where `store` returns the value it replaced (an atomic step's,
+    // which retries from the value another write left, even one its own function made), that is
+    // the write's value before, rather than `before` as read ahead of it.
+    template <class Store>
+    static void storeReplacing(Store& store, T& before) {
+        if constexpr (std::is_same_v<decltype(store()), T>) {
+            before = store();
+        } else {
+            store();
+        }
     }
 
     // Connects where connect's usual case does not apply: no list yet, the entries full, or an
@@ -835,7 +838,7 @@ private:
             CallableBox* const made = into.back().call.release();
             into.pop_back();
             drop();
-            CallableBox::dispose(made);  // once the list is as before
+            CallableBox::bury(made);  // once the list is as before
             throw;
         }
         if (running != nullptr) {
@@ -861,28 +864,35 @@ private:
         return c;
     }
 
-    // Ends connection `id` of `l`, if it is live. Its callable is destroyed last, once the list
-    // is in order: destroying it may end, make or move connections of this list too.
+    // Ends connection `id` of `l`, if it is live, and frees a PerThread list left unused (at
+    // once: a write could not without racing other writers). Its callable is destroyed last,
+    // once the list is in order: destroying it may end, make or move connections of this list
+    // too, and so free it.
     PROPERTY_DETAIL_ALWAYS_INLINE static void disconnectFrom(List& l, std::uint64_t id) noexcept {
+        CallableBox* gone = nullptr;
         if (PROPERTY_DETAIL_LIKELY(!l.entries.empty() && l.entries.back().id == id &&
                                    l.entries.back().flags != 0 && !Threads::busy(l))) {
             // The usual case: the last one connected, outside an announcement.
             ended(l, l.entries.back());
-            CallableBox* const gone = l.entries.back().call.release();
+            gone = l.entries.back().call.release();
             l.entries.pop_back();  // the index keeps a stale position, which it skips
-            CallableBox::dispose(gone);
         } else {
-            end(l, id);
+            gone = end(l, id);
         }
+        if constexpr (PerThread) {
+            l.owner->drop();
+        }
+        CallableBox::bury(gone);
     }
 
     // Ends connection `id` wherever it is: disconnectFrom's usual case aside. The entry is only
     // marked; during an announcement its callable, which may be running, is destroyed once the
-    // announcement is over (tidy), else at once.
-    PROPERTY_DETAIL_NOINLINE static void end(List& l, std::uint64_t id) noexcept {
+    // announcement is over (tidy). Else returns the callable let go of (or null), for the caller
+    // to destroy once it is done with the list.
+    PROPERTY_DETAIL_NOINLINE static CallableBox* end(List& l, std::uint64_t id) noexcept {
         Entry<T>* const e = l.find(id);
         if (e == nullptr) {
-            return;
+            return nullptr;
         }
         ended(l, *e);
         e->flags = 0;
@@ -894,13 +904,13 @@ private:
                 gone->next = l.graves;
                 l.graves = gone;
             }
-            return;
+            return nullptr;
         }
         if (!l.index.active() || 2 * l.dead > l.entries.size()) {
             l.compact();  // a short list at once, as a write then passes no ended entry
             l.reindex();
         }
-        CallableBox::dispose(gone);
+        return gone;
     }
 
     static void ended(List& l, Entry<T>& e) noexcept {
