@@ -216,7 +216,7 @@ public:
     /// `p = {a, b, ...}`: stores the value made from the braced list, as the assignment from a
     /// `T`, for value types constructed from one (see the constructor from a braced list). An
     /// empty list (`p = {}`) stores the value made from it, as the value's own `t = {}` does.
-    PROPERTY_DETAIL_ALWAYS_INLINE constexpr AssignResult operator=(detail::braced_list_t<T> list) {
+    constexpr AssignResult operator=(detail::braced_list_t<T> list) {
         return detail::assign<T, GS>(*this, T(list));
     }
 
