@@ -27,9 +27,9 @@ COMPILERS = ("g++", "clang++")
 TARGETS = pathlib.Path(__file__).resolve().parent / "targets.txt"
 # The checks a target can make (bench/targets.txt describes them): those with a limit, those
 # without one (with their verdict) and those that read counters instead of a baseline.
-LIMITED = ("at-most", "within", "faster", "bytes-left", "footprint")
+LIMITED = ("at-most", "within", "faster", "bytes-left", "footprint", "heap")
 VERDICTS = {"measured": "measured", "by-design": "by design"}
-UNPAIRED = ("bytes-left", "footprint")
+UNPAIRED = ("bytes-left", "footprint", "heap")
 TABLES = ("observers", "upper-casing")
 # The long texts the upper-casing section's closing paragraph speaks of.
 LARGE = (1 << 16, 1 << 20)
@@ -205,6 +205,17 @@ def judge(target, rows):
         if qt is not None and "allocs" in qt and "size" in qt:
             shown += f"; Qt {qt['allocs']:.0f}, {qt['size'] + qt['bytes']:.0f} B"
         return ("met" if row["allocs"] <= 1 and total <= target.limit else "**missed**", shown)
+    if target.check == "heap":
+        row = rows[target.row]
+        if "allocs" not in row:
+            return "n/a", "not measured"
+        qt = rows.get(variant_of(target.row, "qt"))
+        plural = "" if row["allocs"] == 1 else "s"
+        shown = f"{count_label(row['allocs'])} allocation{plural}, {count_label(row['bytes'])} B"
+        if qt is not None and "allocs" in qt:
+            shown += f"; Qt {count_label(qt['allocs'])}, {count_label(qt['bytes'])} B"
+        return ("met" if row["allocs"] <= 1 and row["bytes"] <= target.limit else "**missed**",
+                shown)
     pairs = list(zip(expand(target.row), expand(target.baseline)))
     if target.check == "faster":
         ratios = [rows[baseline]["ns"] / rows[row]["ns"] for row, baseline in pairs]
@@ -285,6 +296,11 @@ def peer_ratio(rows, name, variant, against):
     return None if top is None or bottom is None else top["ns"] / bottom["ns"]
 
 
+def count_label(x):
+    """A count per iteration: whole where it is whole, as exact counts are."""
+    return f"{x:.0f}" if x == round(x) else f"{x:.2f}"
+
+
 def times_label(r):
     return "n/a" if r is None else f"{r:.2f}×"
 
@@ -314,6 +330,11 @@ def peers_section(peers, targets):
               "observers are connected with `onWrite` (every write), except in the change-only",
               "rows and when connecting and disconnecting, which use `onChange`. A Qt handler is",
               "called without the value and reads it with `value()`, as Qt's users write it.",
+              "The `observed_heap` rows count what connecting the first observer of an `int`",
+              "asks of the heap (a callable capturing one reference, with `onWrite`; Qt's",
+              "`addNotifier` with a `QPropertyNotifier`): each iteration connects it, counting",
+              "around the connection alone, then ends it and writes once, which frees what the",
+              "property held for its observers, so that every connection is a first one.",
               "bench/peers/computed_peers.cpp measures computed properties beside Qt's bindings",
               "(`setBinding`): a source write recomputing an `a + b` value with one observer, a",
               "write to the top of a diamond of four with one observer of its bottom, and making",
@@ -348,10 +369,11 @@ def peers_section(peers, targets):
               "property once its only observer was connected and disconnected, before any write and",
               "after the measured writes (the target reads `bytes_left`); `allocs` and `bytes` are",
               "the allocations and bytes asked for per iteration (counted by replacing",
-              "`operator new` in this binary); `size` is the `sizeof` of what a creation row makes. Rows take the median of every repetition; a",
-              "few-nanosecond baseline still",
-              "moves by a tenth between runs on a shared machine, so figures near a bar can fall",
-              "either side.", ""]
+              "`operator new` in this binary; in the `observed_heap` rows, by the connection of",
+              "the first observer alone); `size` is the `sizeof` of what a creation row makes.",
+              "Rows take the median of every repetition; a few-nanosecond baseline still moves by",
+              "a tenth between runs on a shared machine, so figures near a bar can fall either",
+              "side.", ""]
     return lines
 
 

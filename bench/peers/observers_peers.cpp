@@ -1,5 +1,6 @@
-// Observed writes, connecting and disconnecting, and value assignment: this library ("property")
-// beside Qt 6's QProperty ("qt") and the plain code they replace ("raw"), in the same run.
+// Observed writes, connecting and disconnecting, what the first observer asks of the heap, and
+// value assignment: this library ("property") beside Qt 6's QProperty ("qt") and the plain code
+// they replace ("raw"), in the same run.
 // Every write stores a value unequal to the one before, so Qt (which compares before it
 // notifies) and change-only observers notify on every write too. The library's observers are
 // connected with `onWrite` (every write), except in the change-only rows and when connecting and
@@ -17,6 +18,7 @@
 #include "peers/heap.hpp"
 #include "peers/peers.hpp"
 #include "property/atomic_gs.hpp"
+#include "property/connection.hpp"
 #include "property/notifying_gs.hpp"
 #include "property/property.hpp"
 #include "property/upper_case_gs.hpp"
@@ -239,6 +241,47 @@ void qtConnectDisconnect(benchmark::State& state) {
     bench::heap::perIteration(state, before);
 }
 BENCHMARK(qtConnectDisconnect)->Name("connect_disconnect/qt");
+
+// --- What the heap gains when the first observer is connected -----------------------------------
+// Each iteration connects the only observer, a callable capturing one reference, and counts what
+// that connection alone asks of the heap; it then ends the observer and writes once, which frees
+// what the property held for its observers, so that every connection is a first one. The row's
+// time is the whole iteration's: its counters are what it measures.
+
+void propertyObservedHeap(benchmark::State& state) {
+    Values<int> values;
+    Notifying<int> p;
+    int seen = 0;
+    const auto observer = [&seen](const int& v) { seen += v; };
+    bench::heap::Tally tally;
+    for (auto _ : state) {
+        const bench::heap::Counts before = bench::heap::now();
+        const property::Connection connection = p.onWrite(observer);
+        tally.add(before);
+        p.disconnect(connection);
+        p.set(values.next());
+    }
+    benchmark::DoNotOptimize(seen);
+    tally.perIteration(state);
+}
+BENCHMARK(propertyObservedHeap)->Name("observed_heap/property");
+
+void qtObservedHeap(benchmark::State& state) {
+    Values<int> values;
+    QProperty<int> q;
+    const auto handler = [&q] { benchmark::DoNotOptimize(q.value()); };
+    bench::heap::Tally tally;
+    for (auto _ : state) {
+        {
+            const bench::heap::Counts before = bench::heap::now();
+            const QPropertyNotifier notifier = q.addNotifier(handler);
+            tally.add(before);
+        }
+        q.setValue(values.next());
+    }
+    tally.perIteration(state);
+}
+BENCHMARK(qtObservedHeap)->Name("observed_heap/qt");
 
 // --- Value assignment of a class type: it returns a copy of the stored value --------------------
 // "property" is value assignment as users write it (`p = text;`, the returned copy unused),
