@@ -35,12 +35,19 @@ struct ConnectionAccess;
 /// Picks the constructor of a scoped connection that its observer list connects.
 struct Connecting {};
 
+struct ObserverListBase;
+
+/// What a ScopedConnection does to the observer list it owns a connection of, whatever its value
+/// type: one table per kind of list.
+struct ObserverListOps {
+    void (*end)(ObserverListBase&, std::uint64_t id) noexcept;  // ends the connection `id`
+    // tells the observer of connection `id` which scoped connection owns it now
+    void (*rehome)(ObserverListBase&, std::uint64_t id, ScopedConnection* owner) noexcept;
+};
+
 /// The part of an observer list a ScopedConnection needs, independent of the value type.
 struct ObserverListBase {
-    using End = void (*)(ObserverListBase&, std::uint64_t) noexcept;
-    using Rehome = void (*)(ObserverListBase&, std::uint64_t, ScopedConnection*) noexcept;
-    End endFn;        // disconnects the observer with this id
-    Rehome rehomeFn;  // tells the observer with this id which scoped connection owns it now
+    const ObserverListOps* ops;
 };
 
 /// A connection id never handed out before in this process, never 0. Each thread takes a block
@@ -117,7 +124,7 @@ public:
     void reset() noexcept {
         const Connection c = std::exchange(conn, Connection());
         if (detail::ObserverListBase* l = std::exchange(list, nullptr)) {
-            l->endFn(*l, c.id);  // may destroy this scoped connection: the last thing done
+            l->ops->end(*l, c.id);  // may destroy this scoped connection: the last thing done
         }
     }
 
@@ -125,7 +132,7 @@ public:
     /// if it owned none).
     Connection release() noexcept {
         if (detail::ObserverListBase* l = std::exchange(list, nullptr)) {
-            l->rehomeFn(*l, conn.id, nullptr);
+            l->ops->rehome(*l, conn.id, nullptr);
         }
         return std::exchange(conn, Connection());
     }
@@ -147,7 +154,7 @@ private:
         list = std::exchange(other.list, nullptr);
         conn = std::exchange(other.conn, Connection());
         if (list != nullptr) {
-            list->rehomeFn(*list, conn.id, this);
+            list->ops->rehome(*list, conn.id, this);
         }
     }
 

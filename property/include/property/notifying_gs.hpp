@@ -83,6 +83,7 @@
 #include "property/detail/graph.hpp"
 #include "property/detail/observers.hpp"
 #include "property/detail/traits.hpp"
+#include "property/detail/write_routes.hpp"
 #include "property/property.hpp"
 #include "property/thread_safe_gs.hpp"
 
@@ -162,10 +163,7 @@ public:
     // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): Base's assignment handles `p = p`
     NotifyingGS& operator=(const NotifyingGS& other) {
         Machinery::write(
-            *this,
-            [&]() PROPERTY_DETAIL_INLINE_LAMBDA {
-                static_cast<Base&>(*this) = static_cast<const Base&>(other);
-            },
+            *this, [&] { static_cast<Base&>(*this) = static_cast<const Base&>(other); },
             Machinery::incoming(other));
         return *this;
     }
@@ -175,9 +173,7 @@ public:
     /// one batch with this write.
     // NOLINTNEXTLINE(performance-noexcept-move-constructor): the observers it calls may throw
     NotifyingGS& operator=(NotifyingGS&& other) {
-        auto store = [&]() PROPERTY_DETAIL_INLINE_LAMBDA {
-            static_cast<Base&>(*this) = static_cast<Base&&>(other);
-        };
+        auto store = [&] { static_cast<Base&>(*this) = static_cast<Base&&>(other); };
         if (!Machinery::movedFromMatters(other)) {
             Machinery::write(*this, store, Machinery::incoming(other));
             return *this;
@@ -193,7 +189,7 @@ public:
     ~NotifyingGS() {
         if constexpr (!PerThread) {
             const detail::Graph& g = detail::graph;
-            if (PROPERTY_DETAIL_UNLIKELY(g.notes != nullptr || g.flushes != nullptr)) {
+            if (g.notes != nullptr || g.flushes != nullptr) {
                 detail::forget(detail::graph, this);
             }
         }
@@ -207,19 +203,17 @@ public:
         }
         if constexpr (std::is_class_v<T>) {
             Machinery::write(
-                *this, [&]() PROPERTY_DETAIL_INLINE_LAMBDA { Base::set(v); },
-                Machinery::incoming(v));
+                *this, [&] { Base::set(v); }, Machinery::incoming(v));
         } else {
             // A primitive is captured by value: the write never needs it in memory.
-            Machinery::write(*this, [this, v]() PROPERTY_DETAIL_INLINE_LAMBDA { Base::set(v); });
+            Machinery::write(*this, [this, v] { Base::set(v); });
         }
     }
 
     /// Moves `v` in through `Base::set` (where `Base` takes a `T&&`), then announces.
     PROPERTY_DETAIL_ALWAYS_INLINE void set(T&& v) {
         Machinery::write(
-            *this, [&]() PROPERTY_DETAIL_INLINE_LAMBDA { Base::set(std::move(v)); },
-            Machinery::incoming(v));
+            *this, [&] { Base::set(std::move(v)); }, Machinery::incoming(v));
     }
 
     /// Connects `observer`, any callable taking `const T&` (a lambda, a function pointer, a
@@ -232,7 +226,7 @@ public:
     /// for its turn), the value announced before it. While such an observer is connected, each
     /// write copies the value before storing it; other properties pay nothing for it.
     template <class F>
-    PROPERTY_DETAIL_ALWAYS_INLINE Connection onWrite(F&& observer) {
+    Connection onWrite(F&& observer) {
         detail::checkObserver<T, F, false>();
         return Machinery::connect(*this, std::forward<F>(observer), detail::observeWrites);
     }
@@ -240,21 +234,21 @@ public:
     /// As `onWrite`, but `observer` is called only after a write that left the value unequal
     /// (by `T`'s `==`) to what it was before; one taking (`before`, `now`) is told both.
     template <class F>
-    PROPERTY_DETAIL_ALWAYS_INLINE Connection onChange(F&& observer) {
+    Connection onChange(F&& observer) {
         detail::checkObserver<T, F, true>();
         return Machinery::connect(*this, std::forward<F>(observer), detail::observeChanges);
     }
 
     /// As `onWrite`, and returns a scoped connection that ends the connection when destroyed.
     template <class F>
-    [[nodiscard]] PROPERTY_DETAIL_ALWAYS_INLINE ScopedConnection scopedOnWrite(F&& observer) {
+    [[nodiscard]] ScopedConnection scopedOnWrite(F&& observer) {
         detail::checkObserver<T, F, false>();
         return Machinery::connectScoped(*this, std::forward<F>(observer), detail::observeWrites);
     }
 
     /// As `onChange`, and returns a scoped connection that ends the connection when destroyed.
     template <class F>
-    [[nodiscard]] PROPERTY_DETAIL_ALWAYS_INLINE ScopedConnection scopedOnChange(F&& observer) {
+    [[nodiscard]] ScopedConnection scopedOnChange(F&& observer) {
         detail::checkObserver<T, F, true>();
         return Machinery::connectScoped(*this, std::forward<F>(observer), detail::observeChanges);
     }
@@ -312,39 +306,33 @@ struct Notifier {
         }
     }
 
-    /// True while the property has no observer list (no observer, hold, mute or announcement)
-    /// and no computed property reads it: a write then only stores. Tested before a write builds
-    /// its callables, which a compiler may otherwise keep in memory.
+    /// True while the property has no observer list (no observer, mute or announcement) and no
+    /// computed property reads it: a write then only stores. Tested before a write builds its
+    /// callables.
     static bool quiet(const GS& gs) noexcept { return gs.notifyingObservers.dependents().quiet(); }
 
-    /// Stores through `store` and announces. Only the usual cases are inlined where the write is
-    /// made (no observer; observers in their usual state and no computed property; computed
-    /// properties and no observer; each with no batch open), so that a write stays small enough
-    /// for the compiler to inline the code around it too.
-    template <class Store>
-    PROPERTY_DETAIL_ALWAYS_INLINE static void write(GS& gs, Store&& store,
-                                                    const T* incoming = nullptr) {
-        auto reader = [&gs]() PROPERTY_DETAIL_INLINE_LAMBDA -> decltype(auto) { return read(gs); };
-        auto unheard = [&]() PROPERTY_DETAIL_INLINE_LAMBDA { return graphWriteUnheard(gs, store); };
-        if (PROPERTY_DETAIL_UNLIKELY(
-                !gs.notifyingObservers.writeUsually(store, reader, incoming, unheard))) {
-            writeRarely(gs, store, incoming);
+    /// What reads `gs`'s stored value for the observer list.
+    static auto reader(const GS& gs) noexcept {
+        return [&gs]() -> decltype(auto) { return read(gs); };
+    }
+
+    /// What the routes are told of `gs`: the property and how a batch's end announces it, where
+    /// the graph must see its writes (no computed property reads a thread-safe one).
+    static Noted noted(const GS& gs) noexcept {
+        if constexpr (GS::PerThread) {
+            static_cast<void>(gs);
+            return {};
+        } else {
+            return {&gs, &announceNoted};
         }
     }
 
-    // Every other write. `store` is taken by value (a few pointers or a primitive value, in
-    // registers), so that where the write is made nothing is put in memory for this call.
+    /// Stores through `store` and announces, by the routes of write_routes.hpp.
     template <class Store>
-    PROPERTY_DETAIL_NOINLINE static void writeRarely(GS& gs, Store store, const T* incoming) {
-        auto reader = [&gs]() PROPERTY_DETAIL_INLINE_LAMBDA -> decltype(auto) { return read(gs); };
-        if constexpr (!GS::PerThread) {
-            // Computed properties read it, or it is observed while a batch may be open.
-            gs.notifyingObservers.write(
-                store, reader, incoming,
-                [&]() PROPERTY_DETAIL_INLINE_LAMBDA { graphWrite(gs, store, incoming); });
-        } else {
-            gs.notifyingObservers.write(store, reader, incoming);
-        }
+    static void write(GS& gs, Store&& store, const T* incoming = nullptr) {
+        auto read = reader(gs);
+        WriteRoutes<T, GS::PerThread>::template write<!GS::PerThread>(
+            gs.notifyingObservers.dependents(), store, read, incoming, noted(gs));
     }
 
     // cppcheck-suppress constParameter ; the chain it returns is changed through it
@@ -379,124 +367,18 @@ struct Notifier {
     }
 
     /// Announces the value stored before (for computed properties and batches).
-    PROPERTY_DETAIL_ALWAYS_INLINE static void announceStored(GS& gs, bool changed) {
-        gs.notifyingObservers.announceStored(
-            [&gs]() PROPERTY_DETAIL_INLINE_LAMBDA -> decltype(auto) { return read(gs); }, changed);
+    static void announceStored(GS& gs, bool changed) {
+        gs.notifyingObservers.announceStored(reader(gs), changed);
     }
 
     static void announceNoted(const void* gs, bool changed) {
         announceStored(*const_cast<GS*>(static_cast<const GS*>(gs)), changed);
     }
 
-    /// Stores through `store`; returns whether the value changed (always true where `T` has no
-    /// `==`).
-    template <class Store>
-    static bool storeNoting(GS& gs, Store& store, const T* incoming) {
-        if constexpr (is_equality_comparable<T>::value) {
-            if constexpr (std::is_class_v<T>) {
-                if (incoming != nullptr) {
-                    const bool same = static_cast<bool>(*incoming == read(gs));
-                    store();
-                    return !same;
-                }
-            }
-            // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): store() changes it
-            const T before(read(gs));
-            store();
-            return !static_cast<bool>(before == read(gs));
-        } else {
-            static_cast<void>(gs);
-            static_cast<void>(incoming);
-            store();
-            return true;
-        }
-    }
-
-    // After a write to an unobserved property that computed properties read: see
-    // detail/graph.hpp.
-    static void propagateFrom(const GS& gs) {
-        propagateUnobserved(gs.notifyingObservers.dependents());
-    }
-
-    // A write to a property that computed properties read, or made during a batch: see
-    // detail/graph.hpp. Inlined where the write is made: the store, then one call shared by
-    // every property type, for a property that only computed properties hear of.
-    template <class Store>
-    PROPERTY_DETAIL_ALWAYS_INLINE static void graphWrite(GS& gs, Store& store, const T* incoming) {
-        if (gs.notifyingObservers.empty() && graphWriteUnheard(gs, store)) {
-            return;
-        }
-        graphWriteHeard(gs, store, incoming);
-    }
-
-    // The write to a property without observers that computed properties read, where no batch
-    // is open on this thread: the store, then one call shared by every property type. Returns
-    // false, having done nothing, where a batch is open.
-    template <class Store>
-    PROPERTY_DETAIL_ALWAYS_INLINE static bool graphWriteUnheard(GS& gs, Store& store) {
-        if constexpr (GS::PerThread) {
-            static_cast<void>(gs);
-            static_cast<void>(store);
-            return false;
-        } else {
-            if (graph.batches != 0) {
-                return false;
-            }
-            store();
-            propagateFrom(gs);
-            return true;
-        }
-    }
-
-    // The rest of graphWrite: the property is observed, and computed properties read it or a
-    // batch may be open on some thread.
-    template <class Store>
-    PROPERTY_DETAIL_NOINLINE static void graphWriteHeard(GS& gs, Store store, const T* incoming) {
-        Graph& g = graph;
-        if (g.batches == 0 && gs.notifyingObservers.dependents().empty()) {
-            // Nothing open on this thread (another thread's count sent it here): as usual.
-            graphIdle(g);
-            gs.notifyingObservers.write(
-                store, [&gs]() PROPERTY_DETAIL_INLINE_LAMBDA -> decltype(auto) { return read(gs); },
-                incoming);
-            return;
-        }
-        if (g.batches != 0) {
-            Dependents& d = gs.notifyingObservers.dependents();
-            if (gs.notifyingObservers.keepsBefore()) {
-                // Announced at once (a batch keeps no value from before a write), so not again at
-                // the batch's end for an earlier write; what is computed from it waits for the
-                // batch's end, as from every other property.
-                if (!d.empty()) {
-                    pendingOf(g, &gs, &d, &announceNoted);
-                }
-                announcingAtOnce(g, &gs);
-                gs.notifyingObservers.write(
-                    store, [&gs]() -> decltype(auto) { return read(gs); }, incoming);
-                return;
-            }
-            Pending& note = pendingOf(g, &gs, &d, &announceNoted);
-            const bool heard = !gs.notifyingObservers.muting();
-            const bool changed = storeNoting(gs, store, incoming);
-            note.changed = note.changed || changed;
-            note.heard = note.heard || heard;
-            return;
-        }
-        propagate([&](std::exception_ptr& failed) {
-            gs.notifyingObservers.write(
-                [&]() PROPERTY_DETAIL_INLINE_LAMBDA {
-                    store();
-                    recomputeDependents(g, gs.notifyingObservers.dependents(), failed);
-                },
-                [&gs]() PROPERTY_DETAIL_INLINE_LAMBDA -> decltype(auto) { return read(gs); },
-                incoming);
-        });
-    }
-
     /// Connects `observer` with `flags`; `owner`, if not null, owns the connection.
     template <class F>
-    PROPERTY_DETAIL_ALWAYS_INLINE static Connection connect(GS& gs, F&& observer, unsigned flags,
-                                                            ScopedConnection* owner = nullptr) {
+    static Connection connect(GS& gs, F&& observer, unsigned flags,
+                              ScopedConnection* owner = nullptr) {
         if constexpr (std::is_invocable_v<F&, const T&>) {
             return gs.notifyingObservers.connect(std::forward<F>(observer), flags, owner);
         } else if constexpr (std::is_invocable_v<F&, const T&, const T&>) {
@@ -508,11 +390,9 @@ struct Notifier {
 
     /// Connects `observer` with `flags` and returns the scoped connection that owns it.
     template <class F>
-    PROPERTY_DETAIL_ALWAYS_INLINE static ScopedConnection connectScoped(GS& gs, F&& observer,
-                                                                        unsigned flags) {
-        return ConnectionAccess::scoped([&](ScopedConnection& s) PROPERTY_DETAIL_INLINE_LAMBDA {
-            connect(gs, std::forward<F>(observer), flags, &s);
-        });
+    static ScopedConnection connectScoped(GS& gs, F&& observer, unsigned flags) {
+        return ConnectionAccess::scoped(
+            [&](ScopedConnection& s) { connect(gs, std::forward<F>(observer), flags, &s); });
     }
 
     /// A mute of `gs`'s observers (ScopedMute), and its end.
@@ -560,7 +440,7 @@ struct Update<T, NotifyingGS<T, Base>> {
 
     template <class Change>
     static T update(NotifyingGS<T, Base>& gs, Change change) {
-        if (PROPERTY_DETAIL_LIKELY((Notifier<T, Base>::quiet(gs)))) {
+        if (Notifier<T, Base>::quiet(gs)) {
             return Update<T, Base>::update(gs, change);
         }
         T before{};
@@ -578,8 +458,8 @@ namespace detail {
 template <class T, class Base>
 struct Modify<T, NotifyingGS<T, Base>> {
     template <class Fn>
-    PROPERTY_DETAIL_ALWAYS_INLINE static void modify(NotifyingGS<T, Base>& gs, Fn& fn) {
-        if (PROPERTY_DETAIL_LIKELY((Notifier<T, Base>::quiet(gs)))) {
+    static void modify(NotifyingGS<T, Base>& gs, Fn& fn) {
+        if (Notifier<T, Base>::quiet(gs)) {
             Modify<T, Base>::modify(gs, fn);
         } else {
             observed(gs, fn);
@@ -587,7 +467,7 @@ struct Modify<T, NotifyingGS<T, Base>> {
     }
 
     template <class Fn>
-    PROPERTY_DETAIL_ALWAYS_INLINE static void observed(NotifyingGS<T, Base>& gs, Fn& fn) {
+    static void observed(NotifyingGS<T, Base>& gs, Fn& fn) {
         Notifier<T, Base>::write(gs, [&] { Modify<T, Base>::modify(gs, fn); });
     }
 };

@@ -6,25 +6,29 @@
 //
 // Invariants (the reasons are in docs/internals.md, "thread_policy.hpp"):
 // - A list written by one thread at a time records the announcement it runs in its own `running`
-//   member: at most one runs at a time, and a write of the list finds it with one load.
-//   (Observers::usual and the inlined announcement read and set `running` directly.)
+//   member (ThreadPolicy<false>::InList): at most one runs at a time, and a write finds it with
+//   one load.
 // - A PerThread list stores nothing while it announces: each thread keeps the announcements it
 //   runs, of every PerThread list, in a chain of frames on its stack, innermost first, each
 //   naming its list. So concurrent writers share only what connect, disconnect, mute and unmute
-//   change.
+//   change. Such a list is freed by the disconnect that ends its last observer (a write cannot
+//   free it without racing other writers), so it keeps the word that finds it
+//   (ThreadPolicy<true>::InList).
 // - busy is a conservative test of frame: true whenever frame finds an announcement (for a
 //   PerThread list, whenever any runs on this thread).
-// - enter and leave pair up, innermost first. `outermost`, for a PerThread list, says that no
-//   announcement runs on this thread, so that the chain is started and ended without reading it.
+// - enter and leave pair up, innermost first.
 
 namespace property::detail {
 
-/// One announcement in progress: in its list (the usual one of a primitive value's list that is
-/// not PerThread), or on the stack of the thread making it.
+struct CallableBox;
+class Dependents;
+
+/// One announcement in progress, on the stack of the thread making it.
 struct FrameBase {
-    const void* list;
-    FrameBase* outer;  // the announcement this one runs inside, on this thread (PerThread)
-    bool pending;      // the list changed, or writes were queued, during it
+    const void* list = nullptr;
+    FrameBase* outer = nullptr;     // the announcement this one runs inside (PerThread)
+    CallableBox* graves = nullptr;  // callables let go of meanwhile, destroyed at its end
+    bool pending = false;           // the list changed, or writes were queued, during it
 };
 
 /// The innermost announcement of a PerThread list running on this thread.
@@ -32,40 +36,31 @@ inline thread_local FrameBase* innermost = nullptr;
 
 /// How a list records and finds its running announcement: frame(l), the announcement of `l`
 /// running on this thread or null; busy(l), the cheap, conservative test of frame; enter and
-/// leave, around an announcement (`outermost`: no announcement runs on this thread, for a
-/// PerThread list of any list). Observers calls them as Threads::frame and so on.
+/// leave, around an announcement; InList, what the list keeps for it.
 template <bool PerThread>
 struct ThreadPolicy;
 
 /// A list written by one thread at a time: in the list (`running`).
 template <>
 struct ThreadPolicy<false> {
-    template <class List>
-    static FrameBase* frame(const List& l) noexcept {
-        return l.running;
-    }
+    struct InList {
+        FrameBase* running = nullptr;  // the announcement of this list in progress
+    };
 
-    template <class List>
-    static bool busy(const List& l) noexcept {
-        return l.running != nullptr;
-    }
-
-    template <class List, class Frame>
-    static void enter(List& l, Frame& f, bool /*outermost*/ = false) noexcept {
-        l.running = &f;
-    }
-
-    template <class List, class Frame>
-    static void leave(List& l, Frame& /*f*/, bool /*outermost*/ = false) noexcept {
-        l.running = nullptr;
-    }
+    static FrameBase* frame(const InList& l) noexcept { return l.running; }
+    static bool busy(const InList& l) noexcept { return l.running != nullptr; }
+    static void enter(InList& l, FrameBase& f) noexcept { l.running = &f; }
+    static void leave(InList& l, const FrameBase& /*f*/) noexcept { l.running = nullptr; }
 };
 
 /// A list written by several threads: in this thread's chain (`innermost`).
 template <>
 struct ThreadPolicy<true> {
-    template <class List>
-    static FrameBase* frame(const List& l) noexcept {
+    struct InList {
+        Dependents* word = nullptr;  // the property's word, which the last disconnect clears
+    };
+
+    static FrameBase* frame(const InList& l) noexcept {
         for (FrameBase* f = innermost; f != nullptr; f = f->outer) {
             if (f->list == &l) {
                 return f;
@@ -74,22 +69,15 @@ struct ThreadPolicy<true> {
         return nullptr;
     }
 
-    template <class List>
-    static bool busy(const List& /*l*/) noexcept {
-        return innermost != nullptr;
-    }
+    static bool busy(const InList& /*l*/) noexcept { return innermost != nullptr; }
 
-    template <class List>
-    static void enter(List& l, FrameBase& f, bool outermost = false) noexcept {
+    static void enter(const InList& l, FrameBase& f) noexcept {
         f.list = &l;
-        f.outer = outermost ? nullptr : innermost;
+        f.outer = innermost;
         innermost = &f;
     }
 
-    template <class List>
-    static void leave(List& /*l*/, const FrameBase& f, bool outermost = false) noexcept {
-        innermost = outermost ? nullptr : f.outer;
-    }
+    static void leave(const InList& /*l*/, const FrameBase& f) noexcept { innermost = f.outer; }
 };
 
 }  // namespace property::detail

@@ -1,0 +1,318 @@
+#pragma once
+
+// The routes a write to a notifying property takes between its observers and the graph of
+// computed properties: WriteRoutes<T, PerThread>. One inline usual path (write) and one out of
+// line path for every other route (writeRarely), which asks `route` which one to take: the one
+// function that decides it. docs/internals.md has the routes as a table.
+//
+// Invariants (the reasons are in docs/internals.md, "write_routes.hpp"):
+// - A write to a property with neither observers nor computed properties reading it tests one
+//   word and stores. One with observers in their usual state, nothing computed from it and no
+//   batch open tests one more byte and two words, stores, and announces inline.
+// - Where computed properties read the property, or a batch is open on this thread, the graph
+//   decides what is recomputed and announced when (graph.hpp); the write made on its behalf is
+//   routed again without the graph (an ungraphed write, `Noted{}`).
+// - A route that changes the list (freeing it, refreshing its gate) routes the write again, so
+//   that each route sees the list as it is.
+// - Every allocation a route needs is made before it stores.
+
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "property/detail/announcement.hpp"
+#include "property/detail/config.hpp"
+#include "property/detail/dependents.hpp"
+#include "property/detail/entries.hpp"
+#include "property/detail/graph.hpp"
+#include "property/detail/observer_list.hpp"
+#include "property/detail/traits.hpp"
+
+namespace property::detail {
+
+/// What a write the graph must see tells the routes: the property, by which a batch notes it,
+/// and how the batch's end announces its value. Null for an ungraphed write.
+struct Noted {
+    const void* property = nullptr;
+    void (*announce)(const void*, bool changed) = nullptr;
+};
+
+/// The routes of a write: see the table in docs/internals.md.
+enum class Route {
+    Quiet,          // nothing listens: stored
+    Announced,      // stored and announced to the observers
+    ComputedOnly,   // no observer list, no batch here: stored, computed properties propagated
+    Propagated,     // observers and computed properties, no batch here: through the graph
+    Batched,        // a batch is open on this thread: stored and noted, announced at its end
+    BatchedAtOnce,  // ...but an observer of old and new values hears of it now
+    IdleElsewhere,  // another thread's batch sent it here: counted, then routed without it
+    Nested,         // an announcement of the list runs on this thread: waits for its turn
+    Muted,          // stored, announced to no observer
+    WithBefore,     // an observer of old and new values: the value before is copied first
+    Unused,         // no observer left: the list is freed, then the write routed again
+    StaleGate,      // the gate names a chain that has emptied: refreshed, then routed again
+};
+
+template <class T, bool PerThread>
+struct WriteRoutes {
+    using List = ObserverList<T, PerThread>;
+    using Threads = ThreadPolicy<PerThread>;
+    using Announcing = Announcement<T, PerThread>;
+
+    /// The write: `store()` stores the value, `read()` returns the stored value (a `const T&`
+    /// to it for a class type). `incoming` is the value being stored where the getter-setter
+    /// stores exactly what it is given (so that a change can be seen without a copy), else
+    /// null. `Graphed` where the graph must see the write (`noted` then names the property).
+    /// Inline: the usual write; out of line, every other.
+    template <bool Graphed, class Store, class Read>
+    PROPERTY_DETAIL_ALWAYS_INLINE static void write(Dependents& hub, Store& store, Read& read,
+                                                    const T* incoming, Noted noted) {
+        Link* const w = hub.load();
+        if (w == nullptr) {
+            store();
+            return;
+        }
+        if (PerThread || Dependents::listed(w)) {
+            List& l = static_cast<List&>(Dependents::listOf(w));
+            if (usual(l, Graphed)) {
+                storeAndAnnounce(l, store, read, incoming);
+                return;
+            }
+        }
+        writeRarely<Graphed>(hub, store, read, incoming, noted);
+    }
+
+    /// Every route but the usual ones; `Graphed` where the graph must see the write.
+    template <bool Graphed, class Store, class Read>
+    PROPERTY_DETAIL_NOINLINE static void writeRarely(Dependents& hub, Store& store, Read& read,
+                                                     const T* incoming, Noted noted) {
+        for (;;) {
+            switch (route(hub, Graphed)) {
+                case Route::Quiet:
+                case Route::Muted:
+                    store();
+                    return;
+                case Route::Announced:
+                    storeAndAnnounce(List::of(hub), store, read, incoming);
+                    return;
+                case Route::ComputedOnly:
+                    store();
+                    propagateUnobserved(hub);
+                    return;
+                case Route::Propagated:
+                    if constexpr (Graphed) {
+                        propagate([&](std::exception_ptr& failed) {
+                            auto storeAndRecompute = [&] {
+                                store();
+                                recomputeDependents(graph, hub, failed);
+                            };
+                            write<false>(hub, storeAndRecompute, read, incoming, Noted{});
+                        });
+                    }
+                    return;
+                case Route::Batched:
+                    writeInBatch(hub, store, read, incoming, noted);
+                    return;
+                case Route::BatchedAtOnce:
+                    // What is computed from it waits for the batch's end, as from every other
+                    // property; the earlier writes' note is not announced again.
+                    if (!hub.empty()) {
+                        pendingOf(graph, noted.property, &hub, noted.announce);
+                    }
+                    announcingAtOnce(graph, noted.property);
+                    writeRarely<false>(hub, store, read, incoming, Noted{});
+                    return;
+                case Route::IdleElsewhere:
+                    graphIdle(graph);
+                    writeRarely<false>(hub, store, read, incoming, Noted{});
+                    return;
+                case Route::Nested: {
+                    List& l = List::of(hub);
+                    Announcing::writeNested(
+                        l, *static_cast<Frame<T>*>(Threads::frame(l)),
+                        [&] { return storeNoting<T>(store, read, incoming, true); }, read);
+                    return;
+                }
+                case Route::WithBefore:
+                    writeWithBefore(List::of(hub), store, read, incoming);
+                    return;
+                case Route::Unused:
+                    List::freeIfUnused(hub);
+                    continue;
+                case Route::StaleGate:
+                    List::of(hub).refreshGate();
+                    continue;
+            }
+        }
+    }
+
+    /// The route a write takes, `graphed` where the graph must see it.
+    static Route route(const Dependents& hub, bool graphed) noexcept {
+        Link* const w = hub.load();
+        if (w == nullptr) {
+            return Route::Quiet;
+        }
+        if (!PerThread && !Dependents::listed(w)) {
+            if (!graphed) {
+                return Route::Quiet;  // the graph's own write: it recomputes what it must
+            }
+            return graph.batches != 0 ? Route::Batched : Route::ComputedOnly;
+        }
+        const List& l = static_cast<const List&>(Dependents::listOf(w));
+        if (!PerThread && graphed && (l.head != nullptr || graphMayBeBusy())) {
+            if (graph.batches != 0) {
+                return l.keeping() != 0 ? Route::BatchedAtOnce : Route::Batched;
+            }
+            return l.head != nullptr ? Route::Propagated : Route::IdleElsewhere;
+        }
+        if (Threads::frame(l) != nullptr) {
+            return Route::Nested;
+        }
+        if (l.mutes() != 0) {
+            return Route::Muted;
+        }
+        if (l.keeping() != 0) {
+            return Route::WithBefore;
+        }
+        if (!PerThread && l.live == 0) {
+            return Route::Unused;
+        }
+        if (!PerThread && (l.gate & gateChain) != 0 && l.head == nullptr) {
+            return Route::StaleGate;
+        }
+        return Route::Announced;
+    }
+
+    /// Announces the value `read()` returns, stored before by other means, as a write that
+    /// changed the value (`changed`) or left it equal: for a computed property's value, stored
+    /// with the others computed from the same write, and for a batch's last write. Routed as an
+    /// ungraphed write that stores nothing.
+    template <class Read>
+    static void announceStored(Dependents& hub, Read& read, bool changed) {
+        for (;;) {
+            switch (route(hub, false)) {
+                case Route::Announced:
+                case Route::WithBefore:  // the value before is not known: it stands for itself
+                    Announcing::announce(List::of(hub), read(), needOf(changed));
+                    return;
+                case Route::Nested: {
+                    List& l = List::of(hub);
+                    Announcing::writeNested(
+                        l, *static_cast<Frame<T>*>(Threads::frame(l)),
+                        [changed] { return changed; }, read);
+                    return;
+                }
+                case Route::Unused:
+                    List::freeIfUnused(hub);
+                    continue;
+                case Route::StaleGate:
+                    List::of(hub).refreshGate();
+                    continue;
+                default:  // no list, or muted: announced to no observer
+                    return;
+            }
+        }
+    }
+
+private:
+    /// Whether a write may take the usual path: the gate is open (where the graph need not see
+    /// the write, whatever it says of computed properties), no announcement of the list runs,
+    /// and (where it must) no batch may be open.
+    static bool usual(const List& l, bool graphed) noexcept {
+        if constexpr (PerThread) {
+            return l.gate == 0 && !Threads::busy(l);
+        } else {
+            const unsigned blocking = graphed ? ~0U : ~unsigned{gateChain};
+            return (l.gate & blocking) == 0 && !Threads::busy(l) && !(graphed && graphMayBeBusy());
+        }
+    }
+
+    /// Stores, then announces the stored value. A primitive value is compared at every write;
+    /// a class-type one only while a change-only observer is connected.
+    template <class Store, class Read>
+    PROPERTY_DETAIL_ALWAYS_INLINE static void storeAndAnnounce(List& l, Store& store, Read& read,
+                                                               const T* incoming) {
+        const bool changed =
+            storeNoting<T>(store, read, incoming, !std::is_class_v<T> || l.changeOnly != 0);
+        Announcing::announce(l, read(), needOf(changed));
+    }
+
+    /// The write while an observer of old and new values is connected: the value before is
+    /// copied first, each write into a copy of its own (so that the writes made while it is
+    /// announced keep theirs), and announced with the new one.
+    template <class Store, class Read>
+    static void writeWithBefore(List& l, Store& store, Read& read, const T* incoming) {
+        static_cast<void>(incoming);
+        if constexpr (std::is_class_v<T>) {
+            std::unique_ptr<T> before = copyOf(read());
+            store();
+            const bool changed = !same(*before, read());
+            Announcing::announce(l, read(), needOf(changed), before.get());
+            if (spareCopy() == nullptr) {
+                spareCopy() = std::move(before);  // the next copy reuses its room
+            }
+        } else {
+            T before = read();
+            if constexpr (std::is_same_v<decltype(store()), T>) {
+                before = store();  // an atomic step: the value it replaced is the value before
+            } else {
+                store();
+            }
+            const T now = read();
+            Announcing::announce(l, now, needOf(!(before == now)), &before);
+        }
+    }
+
+    /// The write while a batch is open on this thread: stored and noted, once per property;
+    /// the batch's end announces it (unless muted now) with whether any of its writes changed
+    /// the value. Notes first, so that a std::bad_alloc stores nothing.
+    template <class Store, class Read>
+    static void writeInBatch(Dependents& hub, Store& store, Read& read, const T* incoming,
+                             Noted noted) {
+        Graph& g = graph;
+        const std::size_t at = indexIn(g, pendingOf(g, noted.property, &hub, noted.announce));
+        const List* l = List::in(hub);
+        const bool heard = l == nullptr || l->mutes() == 0;
+        const bool changed = storeNoting<T>(store, read, incoming, true);
+        Pending& note = g.notes->list[at];  // found again: the store may have noted others
+        note.changed = note.changed || changed;
+        note.heard = note.heard || heard;
+    }
+
+    static std::size_t indexIn(const Graph& g, const Pending& note) noexcept {
+        return static_cast<std::size_t>(&note - g.notes->list.data());
+    }
+
+    static bool same(const T& a, const T& b) {
+        if constexpr (is_equality_comparable<T>::value) {
+            return static_cast<bool>(a == b);
+        } else {
+            static_cast<void>(a);
+            static_cast<void>(b);
+            return false;
+        }
+    }
+
+    /// This thread's spare copy of a class-type value, whose room the next copy of a value
+    /// before a write reuses, so that a string of the same size is copied without allocating.
+    static std::unique_ptr<T>& spareCopy() noexcept {
+        thread_local std::unique_ptr<T> spare;
+        return spare;
+    }
+
+    /// A copy of `v`, made in the spare copy where there is one. May throw what copying `T`
+    /// throws, or std::bad_alloc.
+    static std::unique_ptr<T> copyOf(const T& v) {
+        std::unique_ptr<T> copy = std::move(spareCopy());
+        if (copy != nullptr) {
+            *copy = v;
+        } else {
+            copy = std::make_unique<T>(v);
+        }
+        return copy;
+    }
+};
+
+}  // namespace property::detail
