@@ -230,10 +230,10 @@ private:
         E entry;
     };
 
+    Inside inside;  // made before `first`, which points into it
     E* first;
     std::uint32_t count = 0;
     std::uint32_t room = 1;
-    Inside inside;
 };
 
 }  // namespace property::detail
