@@ -201,19 +201,24 @@ public:
             Base::set(v);  // no observer and nothing computed from it: only store
             return;
         }
+        auto read = Machinery::reader(*this);
         if constexpr (std::is_class_v<T>) {
-            Machinery::write(
-                *this, [&] { Base::set(v); }, Machinery::incoming(v));
+            auto store = [&] { Base::set(v); };
+            Routes::template write<!PerThread>(notifyingObservers.dependents(), store, read,
+                                               Machinery::incoming(v), Machinery::noted(*this));
         } else {
-            // A primitive is captured by value: the write never needs it in memory.
-            Machinery::write(*this, [this, v] { Base::set(v); });
+            auto store = [this, v] { Base::set(v); };  // by value: never needed in memory
+            Routes::template write<!PerThread>(notifyingObservers.dependents(), store, read,
+                                               nullptr, Machinery::noted(*this));
         }
     }
 
     /// Moves `v` in through `Base::set` (where `Base` takes a `T&&`), then announces.
     PROPERTY_DETAIL_ALWAYS_INLINE void set(T&& v) {
-        Machinery::write(
-            *this, [&] { Base::set(std::move(v)); }, Machinery::incoming(v));
+        auto read = Machinery::reader(*this);
+        auto store = [&] { Base::set(std::move(v)); };
+        Routes::template write<!PerThread>(notifyingObservers.dependents(), store, read,
+                                           Machinery::incoming(v), Machinery::noted(*this));
     }
 
     /// Connects `observer`, any callable taking `const T&` (a lambda, a function pointer, a
@@ -264,6 +269,8 @@ public:
 
 private:
     static constexpr bool PerThread = std::is_base_of_v<ThreadSafeGS, Base>;
+    // The write's routes (set calls them directly: the first of the write's inlined chain).
+    using Routes = detail::WriteRoutes<T, PerThread>;
 
     // Its observers, and the computed properties that read it: one word.
     detail::Observers<T, PerThread> notifyingObservers;

@@ -80,14 +80,18 @@ struct Backlog {
 };
 
 /// One announcement in progress, on the stack of the thread making it.
-template <class T>
-struct Frame : FrameBase {
+template <class T, bool PerThread>
+struct Frame : ThreadPolicy<PerThread>::Frame {
     Frame(const T& now, const T* was) noexcept
         : current(&now), before(was != nullptr ? was : &now) {}
 
-    const T* current;               // the value being announced
-    const T* before;                // the value before it, for entryBefore observers
-    Backlog<T>* backlog = nullptr;  // owned; made when an observer first writes
+    const T* current;  // the value being announced
+    const T* before;   // the value before it, for entryBefore observers
+
+    /// The backlog, or null.
+    Backlog<T>* backlog() const noexcept {
+        return this->pending ? static_cast<Backlog<T>*>(this->writes) : nullptr;
+    }
 };
 
 template <class T, bool PerThread>
@@ -100,7 +104,7 @@ struct Announcement {
     /// run (else `now` stands for it). No announcement of `l` runs on this thread.
     PROPERTY_DETAIL_ALWAYS_INLINE static void announce(List& l, const T& now, unsigned need,
                                                        const T* before = nullptr) {
-        Frame<T> f(now, before);
+        Frame<T, PerThread> f(now, before);
         Threads::enter(l, f);
         try {
             callInOrder(l, need, f.current);
@@ -116,11 +120,11 @@ struct Announcement {
     }
 
     /// The order: calls each entry whose flags hold `need` with `*current`, in the order they
-    /// were connected. For a class type `current` may move to a copy while observers run
-    /// (writeNested), so it is read for each.
-    PROPERTY_DETAIL_ALWAYS_INLINE static void callInOrder(List& l, unsigned need,
-                                                          const T* const& current) {
-        for (Entry<T>* e = l.entries.begin(); e != l.entries.end(); ++e) {
+    /// were connected. `entries` stays where it is while observers run (observer_list.hpp), so
+    /// its ends are read once. For a class type `current` may move to a copy while observers
+    /// run (writeNested), so it is read for each.
+    static void callInOrder(List& l, unsigned need, const T* const& current) {
+        for (Entry<T>*e = l.entries.begin(), *end = l.entries.end(); e != end; ++e) {
             if ((e->flags & need) != 0) {
                 e->call(*current);
             }
@@ -132,7 +136,7 @@ struct Announcement {
     /// waits in the backlog for its turn, announced with what it needs now (needMuted while
     /// muted). Allocates and copies before it stores.
     template <class StoreNoting, class Read>
-    PROPERTY_DETAIL_NOINLINE static void writeNested(List& l, Frame<T>& running,
+    PROPERTY_DETAIL_NOINLINE static void writeNested(List& l, Frame<T, PerThread>& running,
                                                      StoreNoting&& storeNoting, Read& read) {
         Backlog<T>& b = backlogOf(running);
         b.makeRoom();
@@ -154,23 +158,24 @@ struct Announcement {
 
     /// The exception: ends the announcement `f` whose observer threw. The values still waiting
     /// stay stored and are not announced; the caller rethrows.
-    PROPERTY_DETAIL_NOINLINE static void abandon(List& l, Frame<T>& f) noexcept {
+    PROPERTY_DETAIL_NOINLINE static void abandon(List& l, Frame<T, PerThread>& f) noexcept {
         Threads::leave(l, f);
         settle(l, f);
     }
 
 private:
-    static Backlog<T>& backlogOf(Frame<T>& f) {
-        if (f.backlog == nullptr) {
-            f.backlog = new Backlog<T>();
-            f.pending = true;
+    static Backlog<T>& backlogOf(Frame<T, PerThread>& f) {
+        if (f.backlog() == nullptr) {
+            auto* made = new Backlog<T>();
+            f.open();
+            f.writes = made;
         }
-        return *f.backlog;
+        return *f.backlog();
     }
 
     /// Ends an announcement during which the list changed or writes were queued: announces
     /// those, then tidies.
-    PROPERTY_DETAIL_NOINLINE static void finish(List& l, Frame<T>& f) {
+    PROPERTY_DETAIL_NOINLINE static void finish(List& l, Frame<T, PerThread>& f) {
         try {
             drain(l, f);
         } catch (...) {
@@ -183,11 +188,11 @@ private:
 
     /// Announces the values written while `f`'s ran, in order, letting waiting observers join
     /// before each.
-    static void drain(List& l, Frame<T>& f) {
-        if (f.backlog == nullptr) {
+    static void drain(List& l, Frame<T, PerThread>& f) {
+        if (f.backlog() == nullptr) {
             return;
         }
-        Backlog<T>& b = *f.backlog;
+        Backlog<T>& b = *f.backlog();
         while (b.any()) {
             l.tidy();
             if (l.keeping() != 0) {
@@ -204,8 +209,12 @@ private:
 
     /// After an announcement that left something to do: drops its backlog, tidies the list,
     /// then destroys the callables let go of during it (which may free the list).
-    static void settle(List& l, Frame<T>& f) noexcept {
-        delete std::exchange(f.backlog, nullptr);
+    static void settle(List& l, Frame<T, PerThread>& f) noexcept {
+        if (!f.pending) {
+            return;  // an observer threw before anything happened
+        }
+        delete f.backlog();
+        f.pending = false;
         l.tidy();
         CallableBox::bury(f.graves);
     }

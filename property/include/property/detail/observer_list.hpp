@@ -177,7 +177,7 @@ struct ObserverList : ListedDependents, ObserverListBase, ThreadPolicy<PerThread
             ++rare->dead;
         }
         if (FrameBase* announcing = Threads::frame(*this)) {
-            announcing->pending = true;
+            announcing->open();
             if (gone != nullptr) {
                 gone->next = announcing->graves;
                 announcing->graves = gone;

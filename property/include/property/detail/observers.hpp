@@ -180,7 +180,7 @@ private:
         void operator()(const T& now) {
             // Called only from an announcement of this list, whose frame holds the value before.
             if (const auto* running =
-                    static_cast<const Frame<T>*>(Threads::frame(List::of(*word)))) {
+                    static_cast<const Frame<T, PerThread>*>(Threads::frame(List::of(*word)))) {
                 f(*running->before, now);
             }
         }
@@ -230,7 +230,7 @@ private:
             throw;
         }
         if (running != nullptr) {
-            running->pending = true;
+            running->open();
         }
         if (indexAnew) {
             l.reindex();

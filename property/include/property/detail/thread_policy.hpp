@@ -23,26 +23,43 @@ namespace property::detail {
 struct CallableBox;
 class Dependents;
 
-/// One announcement in progress, on the stack of the thread making it.
+/// One announcement in progress, on the stack of the thread making it. Starting one stores only
+/// `pending`: the members after it are set once something happens during it (open).
 struct FrameBase {
+    bool pending = false;  // the list changed, or writes were queued, during it
+    CallableBox* graves;   // callables let go of meanwhile, destroyed at its end
+    void* writes;          // the writes observers made meanwhile (a Backlog<T>, owned), or null
+
+    /// Marks that the announcement has something to do at its end.
+    void open() noexcept {
+        if (!pending) {
+            pending = true;
+            graves = nullptr;
+            writes = nullptr;
+        }
+    }
+};
+
+/// An announcement of a PerThread list, in this thread's chain.
+struct ChainedFrame : FrameBase {
     const void* list = nullptr;
-    FrameBase* outer = nullptr;     // the announcement this one runs inside (PerThread)
-    CallableBox* graves = nullptr;  // callables let go of meanwhile, destroyed at its end
-    bool pending = false;           // the list changed, or writes were queued, during it
+    ChainedFrame* outer = nullptr;  // the announcement this one runs inside
 };
 
 /// The innermost announcement of a PerThread list running on this thread.
-inline thread_local FrameBase* innermost = nullptr;
+inline thread_local ChainedFrame* innermost = nullptr;
 
 /// How a list records and finds its running announcement: frame(l), the announcement of `l`
 /// running on this thread or null; busy(l), the cheap, conservative test of frame; enter and
-/// leave, around an announcement; InList, what the list keeps for it.
+/// leave, around an announcement; Frame, the frame's base; InList, what the list keeps for it.
 template <bool PerThread>
 struct ThreadPolicy;
 
 /// A list written by one thread at a time: in the list (`running`).
 template <>
 struct ThreadPolicy<false> {
+    using Frame = FrameBase;
+
     struct InList {
         FrameBase* running = nullptr;  // the announcement of this list in progress
     };
@@ -56,12 +73,14 @@ struct ThreadPolicy<false> {
 /// A list written by several threads: in this thread's chain (`innermost`).
 template <>
 struct ThreadPolicy<true> {
+    using Frame = ChainedFrame;
+
     struct InList {
         Dependents* word = nullptr;  // the property's word, which the last disconnect clears
     };
 
-    static FrameBase* frame(const InList& l) noexcept {
-        for (FrameBase* f = innermost; f != nullptr; f = f->outer) {
+    static ChainedFrame* frame(const InList& l) noexcept {
+        for (ChainedFrame* f = innermost; f != nullptr; f = f->outer) {
             if (f->list == &l) {
                 return f;
             }
@@ -71,13 +90,13 @@ struct ThreadPolicy<true> {
 
     static bool busy(const InList& /*l*/) noexcept { return innermost != nullptr; }
 
-    static void enter(const InList& l, FrameBase& f) noexcept {
+    static void enter(const InList& l, ChainedFrame& f) noexcept {
         f.list = &l;
         f.outer = innermost;
         innermost = &f;
     }
 
-    static void leave(const InList& /*l*/, const FrameBase& f) noexcept { innermost = f.outer; }
+    static void leave(const InList& /*l*/, const ChainedFrame& f) noexcept { innermost = f.outer; }
 };
 
 }  // namespace property::detail

@@ -16,7 +16,9 @@
 //   that each route sees the list as it is.
 // - Every allocation a route needs is made before it stores.
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <type_traits>
@@ -77,16 +79,19 @@ struct WriteRoutes {
         if (PerThread || Dependents::listed(w)) {
             List& l = static_cast<List&>(Dependents::listOf(w));
             if (usual(l, Graphed)) {
-                storeAndAnnounce(l, store, read, incoming);
+                const bool changed = storeNoting<T>(store, read, incoming, comparing(l));
+                Announcing::announce(l, read(), needOf(changed));
                 return;
             }
         }
         writeRarely<Graphed>(hub, store, read, incoming, noted);
     }
 
-    /// Every route but the usual ones; `Graphed` where the graph must see the write.
+    /// Every route but the usual ones; `Graphed` where the graph must see the write. `store`
+    /// and `read` are taken by value (a few pointers, or a primitive value), so that the usual
+    /// path keeps them in registers.
     template <bool Graphed, class Store, class Read>
-    PROPERTY_DETAIL_NOINLINE static void writeRarely(Dependents& hub, Store& store, Read& read,
+    PROPERTY_DETAIL_NOINLINE static void writeRarely(Dependents& hub, Store store, Read read,
                                                      const T* incoming, Noted noted) {
         for (;;) {
             switch (route(hub, Graphed)) {
@@ -94,9 +99,12 @@ struct WriteRoutes {
                 case Route::Muted:
                     store();
                     return;
-                case Route::Announced:
-                    storeAndAnnounce(List::of(hub), store, read, incoming);
+                case Route::Announced: {
+                    List& l = List::of(hub);
+                    const bool changed = storeNoting<T>(store, read, incoming, comparing(l));
+                    Announcing::announce(l, read(), needOf(changed));
                     return;
+                }
                 case Route::ComputedOnly:
                     store();
                     propagateUnobserved(hub);
@@ -131,7 +139,7 @@ struct WriteRoutes {
                 case Route::Nested: {
                     List& l = List::of(hub);
                     Announcing::writeNested(
-                        l, *static_cast<Frame<T>*>(Threads::frame(l)),
+                        l, *static_cast<Frame<T, PerThread>*>(Threads::frame(l)),
                         [&] { return storeNoting<T>(store, read, incoming, true); }, read);
                     return;
                 }
@@ -191,6 +199,14 @@ struct WriteRoutes {
     /// ungraphed write that stores nothing.
     template <class Read>
     static void announceStored(Dependents& hub, Read& read, bool changed) {
+        Link* const w = hub.load();
+        if (w != nullptr && (PerThread || Dependents::listed(w))) {
+            List& l = static_cast<List&>(Dependents::listOf(w));
+            if (usual(l, false)) {
+                Announcing::announce(l, read(), needOf(changed));
+                return;
+            }
+        }
         for (;;) {
             switch (route(hub, false)) {
                 case Route::Announced:
@@ -200,7 +216,7 @@ struct WriteRoutes {
                 case Route::Nested: {
                     List& l = List::of(hub);
                     Announcing::writeNested(
-                        l, *static_cast<Frame<T>*>(Threads::frame(l)),
+                        l, *static_cast<Frame<T, PerThread>*>(Threads::frame(l)),
                         [changed] { return changed; }, read);
                     return;
                 }
@@ -224,19 +240,20 @@ private:
         if constexpr (PerThread) {
             return l.gate == 0 && !Threads::busy(l);
         } else {
+            // write_int_1/property, write_int_2/property: one test of the three or-ed together,
+            // where three branches cost those rows about a tenth.
             const unsigned blocking = graphed ? ~0U : ~unsigned{gateChain};
-            return (l.gate & blocking) == 0 && !Threads::busy(l) && !(graphed && graphMayBeBusy());
+            const std::uintptr_t batches =
+                graphed ? graphThreads.count.load(std::memory_order_relaxed) : 0U;
+            return ((l.gate & blocking) | reinterpret_cast<std::uintptr_t>(l.running) | batches) ==
+                   0;
         }
     }
 
-    /// Stores, then announces the stored value. A primitive value is compared at every write;
-    /// a class-type one only while a change-only observer is connected.
-    template <class Store, class Read>
-    PROPERTY_DETAIL_ALWAYS_INLINE static void storeAndAnnounce(List& l, Store& store, Read& read,
-                                                               const T* incoming) {
-        const bool changed =
-            storeNoting<T>(store, read, incoming, !std::is_class_v<T> || l.changeOnly != 0);
-        Announcing::announce(l, read(), needOf(changed));
+    /// Whether a write compares the values before and after: a primitive one at every write
+    /// (cheaper than the test), a class-type one while a change-only observer is connected.
+    static bool comparing(const List& l) noexcept {
+        return !std::is_class_v<T> || l.changeOnly != 0;
     }
 
     /// The write while an observer of old and new values is connected: the value before is
