@@ -165,12 +165,13 @@ struct Announcement {
 
 private:
     static Backlog<T>& backlogOf(Frame<T, PerThread>& f) {
-        if (f.backlog() == nullptr) {
-            auto* made = new Backlog<T>();
-            f.open();
-            f.writes = made;
+        if (Backlog<T>* b = f.backlog()) {
+            return *b;
         }
-        return *f.backlog();
+        auto* made = new Backlog<T>();
+        f.open();
+        f.writes = made;
+        return *made;
     }
 
     /// Ends an announcement during which the list changed or writes were queued: announces
