@@ -83,6 +83,12 @@ struct WriteRoutes {
                 Announcing::announce(l, read(), needOf(changed));
                 return;
             }
+        } else if (Graphed && graph.batches == 0) {
+            // Route::ComputedOnly, inline: computed_single/property is a third slower through
+            // writeRarely.
+            store();
+            propagateUnobserved(hub);
+            return;
         }
         writeRarely<Graphed>(hub, store, read, incoming, noted);
     }
