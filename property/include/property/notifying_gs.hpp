@@ -205,11 +205,11 @@ public:
         if constexpr (std::is_class_v<T>) {
             auto store = [&] { Base::set(v); };
             Routes::template write<!PerThread>(notifyingObservers.dependents(), store, read,
-                                               Machinery::incoming(v), Machinery::noted(*this));
+                                               Machinery::incoming(v));
         } else {
             auto store = [this, v] { Base::set(v); };  // by value: never needed in memory
             Routes::template write<!PerThread>(notifyingObservers.dependents(), store, read,
-                                               nullptr, Machinery::noted(*this));
+                                               nullptr);
         }
     }
 
@@ -218,7 +218,7 @@ public:
         auto read = Machinery::reader(*this);
         auto store = [&] { Base::set(std::move(v)); };
         Routes::template write<!PerThread>(notifyingObservers.dependents(), store, read,
-                                           Machinery::incoming(v), Machinery::noted(*this));
+                                           Machinery::incoming(v));
     }
 
     /// Connects `observer`, any callable taking `const T&` (a lambda, a function pointer, a
@@ -318,28 +318,23 @@ struct Notifier {
     /// callables.
     static bool quiet(const GS& gs) noexcept { return gs.notifyingObservers.dependents().quiet(); }
 
-    /// What reads `gs`'s stored value for the observer list.
-    static auto reader(const GS& gs) noexcept {
-        return [&gs]() -> decltype(auto) { return read(gs); };
-    }
+    /// What reads `gs`'s stored value for the core, and names the property to the routes.
+    struct Reader {
+        const GS* gs;
+        decltype(auto) operator()() const { return read(*gs); }
+        /// The property and how a batch's end announces it (no computed property or batch
+        /// sees a thread-safe one).
+        Noted noted() const noexcept { return {gs, &announceNoted}; }
+    };
 
-    /// What the routes are told of `gs`: the property and how a batch's end announces it, where
-    /// the graph must see its writes (no computed property reads a thread-safe one).
-    static Noted noted(const GS& gs) noexcept {
-        if constexpr (GS::PerThread) {
-            static_cast<void>(gs);
-            return {};
-        } else {
-            return {&gs, &announceNoted};
-        }
-    }
+    static Reader reader(const GS& gs) noexcept { return {&gs}; }
 
     /// Stores through `store` and announces, by the routes of write_routes.hpp.
     template <class Store>
     static void write(GS& gs, Store&& store, const T* incoming = nullptr) {
         auto read = reader(gs);
         WriteRoutes<T, GS::PerThread>::template write<!GS::PerThread>(
-            gs.notifyingObservers.dependents(), store, read, incoming, noted(gs));
+            gs.notifyingObservers.dependents(), store, read, incoming);
     }
 
     // cppcheck-suppress constParameter ; the chain it returns is changed through it

@@ -41,13 +41,10 @@
 #define PROPERTY_DETAIL_UNLIKELY(condition) (condition)
 #endif
 
-// LIKELY for a test whose other path is hot too: a write's test that the property has no
-// observer, where a property that has them is written as often. g++ weighs __builtin_expect 9 to
-// 1. clang++ weighs it 2000 to 1 and then lays the observed write out as cold code, out of the
-// loop the write is in, reached and left by jumps: a write with two observers took an eighth
-// longer, writes of a string with observers up to a sixth. 4 to 1 keeps it in the loop. (An
-// in-place edit keeps LIKELY: with clang++, an edit with one observer was slower under the weaker
-// hint.)
+// The quiet test of NotifyingGS::set (no observer, nothing computed: only store), whose other
+// path is as hot: write_int_0/property (g++: without a hint, the store is laid out of line and
+// the write jumps twice), write_int_2/property and write_string_0/property (clang++: its
+// LIKELY, 2000 to 1, lays the observed write out as cold code; 4 to 1 keeps both in the loop).
 #if defined(__clang__) && defined(__has_builtin)
 #if __has_builtin(__builtin_expect_with_probability)  // clang++ 11 and later
 #define PROPERTY_DETAIL_USUALLY(condition) \

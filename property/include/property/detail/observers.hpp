@@ -123,7 +123,7 @@ public:
     /// A write that the graph need not see (WriteRoutes::write).
     template <class Store, class Read>
     void write(Store&& store, Read&& read, const T* incoming) {
-        Routes::template write<false>(hub, store, read, incoming, Noted{});
+        Routes::template write<false>(hub, store, read, incoming);
     }
 
     /// Announces the value `read()` returns, stored before by other means

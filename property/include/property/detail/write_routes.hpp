@@ -11,7 +11,7 @@
 //   batch open tests one more byte and two words, stores, and announces inline.
 // - Where computed properties read the property, or a batch is open on this thread, the graph
 //   decides what is recomputed and announced when (graph.hpp); the write made on its behalf is
-//   routed again without the graph (an ungraphed write, `Noted{}`).
+//   routed again without the graph (an ungraphed write).
 // - A route that changes the list (freeing it, refreshing its gate) routes the write again, so
 //   that each route sees the list as it is.
 // - Every allocation a route needs is made before it stores.
@@ -34,8 +34,8 @@
 
 namespace property::detail {
 
-/// What a write the graph must see tells the routes: the property, by which a batch notes it,
-/// and how the batch's end announces its value. Null for an ungraphed write.
+/// What a write the graph must see tells the routes (its `read().noted()`): the property, by
+/// which a batch notes it, and how the batch's end announces its value.
 struct Noted {
     const void* property = nullptr;
     void (*announce)(const void*, bool changed) = nullptr;
@@ -66,11 +66,12 @@ struct WriteRoutes {
     /// The write: `store()` stores the value, `read()` returns the stored value (a `const T&`
     /// to it for a class type). `incoming` is the value being stored where the getter-setter
     /// stores exactly what it is given (so that a change can be seen without a copy), else
-    /// null. `Graphed` where the graph must see the write (`noted` then names the property).
+    /// null. `Graphed` where the graph must see the write (`read.noted()` then names the
+    /// property).
     /// Inline: the usual write; out of line, every other.
     template <bool Graphed, class Store, class Read>
     PROPERTY_DETAIL_ALWAYS_INLINE static void write(Dependents& hub, Store& store, Read& read,
-                                                    const T* incoming, Noted noted) {
+                                                    const T* incoming) {
         Link* const w = hub.load();
         if (w == nullptr) {
             store();
@@ -90,7 +91,7 @@ struct WriteRoutes {
             propagateUnobserved(hub);
             return;
         }
-        writeRarely<Graphed>(hub, store, read, incoming, noted);
+        writeRarely<Graphed>(hub, store, read, incoming);
     }
 
     /// Every route but the usual ones; `Graphed` where the graph must see the write. `store`
@@ -98,7 +99,7 @@ struct WriteRoutes {
     /// path keeps them in registers.
     template <bool Graphed, class Store, class Read>
     PROPERTY_DETAIL_NOINLINE static void writeRarely(Dependents& hub, Store store, Read read,
-                                                     const T* incoming, Noted noted) {
+                                                     const T* incoming) {
         for (;;) {
             switch (route(hub, Graphed)) {
                 case Route::Quiet:
@@ -122,25 +123,30 @@ struct WriteRoutes {
                                 store();
                                 recomputeDependents(graph, hub, failed);
                             };
-                            write<false>(hub, storeAndRecompute, read, incoming, Noted{});
+                            write<false>(hub, storeAndRecompute, read, incoming);
                         });
                     }
                     return;
                 case Route::Batched:
-                    writeInBatch(hub, store, read, incoming, noted);
+                    if constexpr (Graphed) {
+                        writeInBatch(hub, store, read, incoming, read.noted());
+                    }
                     return;
                 case Route::BatchedAtOnce:
                     // What is computed from it waits for the batch's end, as from every other
                     // property; the earlier writes' note is not announced again.
-                    if (!hub.empty()) {
-                        pendingOf(graph, noted.property, &hub, noted.announce);
+                    if constexpr (Graphed) {
+                        const Noted noted = read.noted();
+                        if (!hub.empty()) {
+                            pendingOf(graph, noted.property, &hub, noted.announce);
+                        }
+                        announcingAtOnce(graph, noted.property);
+                        writeRarely<false>(hub, store, read, incoming);
                     }
-                    announcingAtOnce(graph, noted.property);
-                    writeRarely<false>(hub, store, read, incoming, Noted{});
                     return;
                 case Route::IdleElsewhere:
                     graphIdle(graph);
-                    writeRarely<false>(hub, store, read, incoming, Noted{});
+                    writeRarely<false>(hub, store, read, incoming);
                     return;
                 case Route::Nested: {
                     List& l = List::of(hub);
