@@ -123,7 +123,8 @@ struct Announcement {
     /// were connected. `entries` stays where it is while observers run (observer_list.hpp), so
     /// its ends are read once. For a class type `current` may move to a copy while observers
     /// run (writeNested), so it is read for each.
-    static void callInOrder(List& l, unsigned need, const T* const& current) {
+    PROPERTY_DETAIL_ALWAYS_INLINE static void callInOrder(List& l, unsigned need,
+                                                          const T* const& current) {
         for (Entry<T>*e = l.entries.begin(), *end = l.entries.end(); e != end; ++e) {
             if ((e->flags & need) != 0) {
                 e->call(*current);
