@@ -69,9 +69,10 @@
 /// connection cost amortised O(1), in any order: a long list finds a connection through an
 /// index.
 ///
-/// This file holds the getter-setter and what its users name; the observer list and the
-/// announcement of writes, and the rules above as code, are in `detail/observers.hpp`, the
-/// connection handles in `connection.hpp`.
+/// This file holds the getter-setter and what its users name; the observer core, and the rules
+/// above as code, are in the headers `detail/observers.hpp` names (each rule in one function:
+/// the order in `Announcement::callInOrder`, nested writes in `Announcement::writeNested`, an
+/// observer's exception in `Announcement::abandon`), the connection handles in `connection.hpp`.
 
 #include <optional>
 #include <type_traits>

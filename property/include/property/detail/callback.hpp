@@ -26,8 +26,8 @@
 namespace property::detail {
 
 /// A callable an observer list keeps on the heap: how to destroy it, and a link for the chain of
-/// those that the list has let go of and destroys once its bookkeeping is done (Observers::List's
-/// `graves`).
+/// those that the list has let go of and destroys once its bookkeeping is done (an
+/// announcement's `graves`, thread_policy.hpp).
 struct CallableBox {
     void (*destroy)(CallableBox*) noexcept;
     CallableBox* next = nullptr;
