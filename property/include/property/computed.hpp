@@ -431,6 +431,7 @@ struct Recomputer {
         if constexpr (is_equality_comparable<T>::value) {
             changed = !static_cast<bool>(next == Machinery::read(c));
         }
+        Machinery::storingElsewhere(c);  // an announcement of `c` may be telling the stored value
         store(c, std::move(next));
         return recomputedAnnounce | (changed ? recomputedChanged : 0U);
     }

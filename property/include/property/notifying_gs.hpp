@@ -374,6 +374,10 @@ struct Notifier {
         gs.notifyingObservers.announceStored(reader(gs), changed);
     }
 
+    /// Before a value is stored by other means, to be announced with announceStored: keeps what
+    /// an announcement of `gs` in progress still tells.
+    static void storingElsewhere(GS& gs) { gs.notifyingObservers.storingElsewhere(reader(gs)); }
+
     static void announceNoted(const void* gs, bool changed) {
         announceStored(*const_cast<GS*>(static_cast<const GS*>(gs)), changed);
     }

@@ -139,14 +139,7 @@ struct Announcement {
     template <class StoreNoting, class Read>
     PROPERTY_DETAIL_NOINLINE static void writeNested(List& l, Frame<T, PerThread>& running,
                                                      StoreNoting&& storeNoting, Read& read) {
-        Backlog<T>& b = backlogOf(running);
-        b.makeRoom();
-        if constexpr (std::is_class_v<T>) {
-            if (running.current == std::addressof(read())) {
-                running.current = std::addressof(b.held.emplace(read()));
-            }
-            b.keepLast();
-        }
+        Backlog<T>& b = keepStored(running, read);
         const bool changed = storeNoting();
         const unsigned need = l.mutes() != 0 ? needMuted : needOf(changed);
         if constexpr (std::is_class_v<T>) {
@@ -155,6 +148,28 @@ struct Announcement {
         } else {
             b.waiting.emplace_back(read(), need);  // room was made, and the copy cannot throw
         }
+    }
+
+    /// Before the stored value changes while `running` announces: makes room for one more
+    /// waiting value and, for a class type, copies what is still to be announced from the stored
+    /// value (the value being announced, and the value before it where that stands for itself;
+    /// the last one queued). Returns the backlog. A computed property calls it before it stores
+    /// a recomputed value, which its announcement then queues (announceStored).
+    template <class Read>
+    static Backlog<T>& keepStored(Frame<T, PerThread>& running, Read& read) {
+        Backlog<T>& b = backlogOf(running);
+        b.makeRoom();
+        if constexpr (std::is_class_v<T>) {
+            if (running.current == std::addressof(read())) {
+                const T* const copy = std::addressof(b.held.emplace(read()));
+                if (running.before == running.current) {
+                    running.before = copy;
+                }
+                running.current = copy;
+            }
+            b.keepLast();
+        }
+        return b;
     }
 
     /// The exception: ends the announcement `f` whose observer threw. The values still waiting

@@ -133,6 +133,13 @@ public:
         Routes::announceStored(hub, read, changed);
     }
 
+    /// Before a value is stored by other means and announced with announceStored
+    /// (WriteRoutes::storingElsewhere).
+    template <class Read>
+    void storingElsewhere(Read&& read) {
+        Routes::storingElsewhere(hub, read);
+    }
+
     /// True while no observer, mute or announcement needs the list (none was ever connected,
     /// or the memory the last one took has gone back).
     [[nodiscard]] bool empty() const noexcept { return List::in(hub) == nullptr; }

@@ -244,6 +244,23 @@ struct WriteRoutes {
         }
     }
 
+    /// Before a value is stored by other means, to be announced with announceStored: keeps what
+    /// an announcement of the list running on this thread still tells from the stored value
+    /// (Announcement::keepStored). May throw std::bad_alloc, and then stores nothing.
+    template <class Read>
+    static void storingElsewhere(Dependents& hub, Read& read) {
+        if constexpr (std::is_class_v<T>) {
+            if (List* l = List::in(hub)) {
+                if (FrameBase* running = Threads::frame(*l)) {
+                    Announcing::keepStored(*static_cast<Frame<T, PerThread>*>(running), read);
+                }
+            }
+        } else {
+            static_cast<void>(hub);
+            static_cast<void>(read);
+        }
+    }
+
 private:
     /// Whether a write may take the usual path: the gate is open (where the graph need not see
     /// the write, whatever it says of computed properties), no announcement of the list runs,
