@@ -197,6 +197,8 @@ public:
     }
 
     /// Stores `v` through `Base::set`, then announces the stored value.
+    // The write's inlined chain, 1 of 4 (write_int_0/property: a call would double a write
+    // without observers).
     PROPERTY_DETAIL_ALWAYS_INLINE void set(const T& v) {
         if (PROPERTY_DETAIL_USUALLY(Machinery::quiet(*this))) {
             Base::set(v);  // no observer and nothing computed from it: only store
@@ -215,6 +217,7 @@ public:
     }
 
     /// Moves `v` in through `Base::set` (where `Base` takes a `T&&`), then announces.
+    // The write's inlined chain, 1 of 4, as above.
     PROPERTY_DETAIL_ALWAYS_INLINE void set(T&& v) {
         auto read = Machinery::reader(*this);
         auto store = [&] { Base::set(std::move(v)); };

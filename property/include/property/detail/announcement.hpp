@@ -102,6 +102,7 @@ struct Announcement {
     /// Announces `now` to the entries whose flags hold `need`, then what their observers wrote
     /// meanwhile. `before`: the value before it, where an observer of old and new values may
     /// run (else `now` stands for it). No announcement of `l` runs on this thread.
+    // The write's inlined chain, 3 of 4 (write_int_1/property).
     PROPERTY_DETAIL_ALWAYS_INLINE static void announce(List& l, const T& now, unsigned need,
                                                        const T* before = nullptr) {
         Frame<T, PerThread> f(now, before);
@@ -112,7 +113,7 @@ struct Announcement {
             abandon(l, f);
             throw;
         }
-        if (PROPERTY_DETAIL_UNLIKELY(f.pending)) {
+        if (f.pending) {
             finish(l, f);
         } else {
             Threads::leave(l, f);
@@ -123,6 +124,8 @@ struct Announcement {
     /// were connected. `entries` stays where it is while observers run (observer_list.hpp), so
     /// its ends are read once. For a class type `current` may move to a copy while observers
     /// run (writeNested), so it is read for each.
+    // The write's inlined chain, 4 of 4 (write_int_1/property, write_int_2/property: g++
+    // calls it out of line otherwise).
     PROPERTY_DETAIL_ALWAYS_INLINE static void callInOrder(List& l, unsigned need,
                                                           const T* const& current) {
         for (Entry<T>*e = l.entries.begin(), *end = l.entries.end(); e != end; ++e) {
@@ -137,6 +140,7 @@ struct Announcement {
     /// waits in the backlog for its turn, announced with what it needs now (needMuted while
     /// muted). Allocates and copies before it stores.
     template <class StoreNoting, class Read>
+    // Out of line: a slow path, kept out of the inlined write (write_int_1/property).
     PROPERTY_DETAIL_NOINLINE static void writeNested(List& l, Frame<T, PerThread>& running,
                                                      StoreNoting&& storeNoting, Read& read) {
         Backlog<T>& b = keepStored(running, read);
@@ -174,6 +178,7 @@ struct Announcement {
 
     /// The exception: ends the announcement `f` whose observer threw. The values still waiting
     /// stay stored and are not announced; the caller rethrows.
+    // Out of line: a slow path, kept out of the inlined write (write_int_1/property).
     PROPERTY_DETAIL_NOINLINE static void abandon(List& l, Frame<T, PerThread>& f) noexcept {
         Threads::leave(l, f);
         settle(l, f);
@@ -192,6 +197,7 @@ private:
 
     /// Ends an announcement during which the list changed or writes were queued: announces
     /// those, then tidies.
+    // Out of line: a slow path, kept out of the inlined write (write_int_1/property).
     PROPERTY_DETAIL_NOINLINE static void finish(List& l, Frame<T, PerThread>& f) {
         try {
             drain(l, f);

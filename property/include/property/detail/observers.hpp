@@ -197,6 +197,8 @@ private:
     // an observer of old and new values, or an announcement of the list may be running (then
     // the observer waits in `added`). Makes room in the index as the entries' room grows, and
     // records where the entry is.
+    // Out of line: the slow path of connect (connect_disconnect/property keeps the usual one
+    // small).
     template <class F>
     PROPERTY_DETAIL_NOINLINE Connection connectRarely(F&& f, unsigned flags,
                                                       ScopedConnection* owner) {

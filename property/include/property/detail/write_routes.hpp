@@ -69,6 +69,8 @@ struct WriteRoutes {
     /// null. `Graphed` where the graph must see the write (`read.noted()` then names the
     /// property).
     /// Inline: the usual write; out of line, every other.
+    // The write's inlined chain, 2 of 4 (write_int_1/property: a call and its saved registers
+    // would double it).
     template <bool Graphed, class Store, class Read>
     PROPERTY_DETAIL_ALWAYS_INLINE static void write(Dependents& hub, Store& store, Read& read,
                                                     const T* incoming) {
@@ -97,6 +99,8 @@ struct WriteRoutes {
     /// Every route but the usual ones; `Graphed` where the graph must see the write. `store`
     /// and `read` are taken by value (a few pointers, or a primitive value), so that the usual
     /// path keeps them in registers.
+    // Out of line (the slow path), so that the usual one stays small where it is inlined
+    // (write_int_0/property keeps the loop around a write in registers).
     template <bool Graphed, class Store, class Read>
     PROPERTY_DETAIL_NOINLINE static void writeRarely(Dependents& hub, Store store, Read read,
                                                      const T* incoming) {
