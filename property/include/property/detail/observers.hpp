@@ -55,8 +55,8 @@ public:
     Observers& operator=(const Observers&) = delete;
     /// Frees the list; then the word's destructor orphans the computed properties reading it.
     ~Observers() {
-        if (List* l = List::in(hub)) {
-            hub.uninstall();
+        if (List* l = List::in(word)) {
+            word.uninstall();
             delete l;
         }
     }
@@ -72,7 +72,7 @@ public:
                 return {};  // nothing to call
             }
         }
-        List* const l = List::in(hub);
+        List* const l = List::in(word);
         if (l != nullptr && l->rare == nullptr && (flags & entryBefore) == 0 &&
             l->entries.size() != l->entries.capacity() && !Threads::busy(*l)) {
             // The usual connect: room in a short list, no announcement running; only making the
@@ -87,25 +87,25 @@ public:
     /// Connects `f`, callable with (`const T&` before, `const T&` now), as `connect` does.
     template <class F>
     Connection connectWithBefore(F&& f, unsigned flags, ScopedConnection* owner = nullptr) {
-        return connect(WithBefore<std::decay_t<F>>{std::forward<F>(f), &hub}, flags | entryBefore,
+        return connect(WithBefore<std::decay_t<F>>{std::forward<F>(f), &word}, flags | entryBefore,
                        owner);
     }
 
     /// Ends connection `c`, if it is one of this list's and live.
     void disconnect(Connection c) noexcept {
-        if (List* l = List::in(hub)) {
+        if (List* l = List::in(word)) {
             List::disconnect(*l, ConnectionAccess::id(c));
         }
     }
 
     [[nodiscard]] bool connected(Connection c) const noexcept {
-        List* l = List::in(hub);
+        List* l = List::in(word);
         return l != nullptr && l->find(ConnectionAccess::id(c)) != nullptr;
     }
 
     /// Makes `s` the owner of connection `c`, if it is one of this list's and live.
     void adopt(Connection c, ScopedConnection& s) noexcept {
-        if (List* l = List::in(hub)) {
+        if (List* l = List::in(word)) {
             if (Entry<T>* e = l->find(ConnectionAccess::id(c))) {
                 if (e->owner != nullptr && e->owner != &s) {
                     ConnectionAccess::orphan(*e->owner);
@@ -117,42 +117,42 @@ public:
     }
 
     /// The word that finds the list and the computed properties reading the property.
-    Dependents& dependents() noexcept { return hub; }
-    [[nodiscard]] const Dependents& dependents() const noexcept { return hub; }
+    Dependents& dependents() noexcept { return word; }
+    [[nodiscard]] const Dependents& dependents() const noexcept { return word; }
 
     /// A write that the graph need not see (WriteRoutes::write).
     template <class Store, class Read>
     void write(Store&& store, Read&& read, const T* incoming) {
-        Routes::template write<false>(hub, store, read, incoming);
+        Routes::template write<false>(word, store, read, incoming);
     }
 
     /// Announces the value `read()` returns, stored before by other means
     /// (WriteRoutes::announceStored).
     template <class Read>
     void announceStored(Read&& read, bool changed) {
-        Routes::announceStored(hub, read, changed);
+        Routes::announceStored(word, read, changed);
     }
 
     /// Before a value is stored by other means and announced with announceStored
     /// (WriteRoutes::storingElsewhere).
     template <class Read>
     void storingElsewhere(Read&& read) {
-        Routes::storingElsewhere(hub, read);
+        Routes::storingElsewhere(word, read);
     }
 
     /// True while no observer, mute or announcement needs the list (none was ever connected,
     /// or the memory the last one took has gone back).
-    [[nodiscard]] bool empty() const noexcept { return List::in(hub) == nullptr; }
+    [[nodiscard]] bool empty() const noexcept { return List::in(word) == nullptr; }
 
     /// True while muted.
     [[nodiscard]] bool muting() const noexcept {
-        const List* l = List::in(hub);
+        const List* l = List::in(word);
         return l != nullptr && l->mutes() != 0;
     }
 
     /// True while an observer of old and new values is connected.
     [[nodiscard]] bool keepsBefore() const noexcept {
-        const List* l = List::in(hub);
+        const List* l = List::in(word);
         return l != nullptr && l->keeping() != 0;
     }
 
@@ -163,7 +163,7 @@ public:
         try {
             ++l.ensureRare().mutes;
         } catch (...) {
-            List::freeIfUnused(hub);
+            List::freeIfUnused(word);
             throw;
         }
         l.refreshGate();
@@ -171,10 +171,10 @@ public:
 
     /// Ends one mute. Replays nothing: the writes made meanwhile stay unannounced.
     void unmute() noexcept {
-        List& l = List::of(hub);
+        List& l = List::of(word);
         --l.rare->mutes;
         l.refreshGate();
-        List::freeIfUnused(hub);
+        List::freeIfUnused(word);
     }
 
 private:
@@ -216,7 +216,7 @@ private:
                 l.entries.emplaceBack(std::forward<F>(f), id, flags, owner);
             }
         } catch (...) {
-            List::freeIfUnused(hub);
+            List::freeIfUnused(word);
             throw;
         }
         bool indexAnew = false;
@@ -234,7 +234,7 @@ private:
                 made = l.entries.back().call.release();
                 l.entries.popBack();
             }
-            List::freeIfUnused(hub);
+            List::freeIfUnused(word);
             CallableBox::bury(made);  // once the list is as before
             throw;
         }
@@ -262,17 +262,17 @@ private:
 
     /// The list, made if there is none. May throw std::bad_alloc (nothing made then).
     List& ensure() {
-        List* l = List::in(hub);
+        List* l = List::in(word);
         if (l == nullptr) {
-            l = new List(hub);
-            hub.install(*l);
+            l = new List(word);
+            word.install(*l);
         }
         return *l;
     }
 
     // The observer list (tagged) or, while there is none, the chain of computed properties that
     // read the property: see Dependents.
-    Dependents hub;
+    Dependents word;
 };
 
 }  // namespace property::detail

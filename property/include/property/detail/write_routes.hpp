@@ -72,16 +72,16 @@ struct WriteRoutes {
     // The write's inlined chain, 2 of 4 (write_int_1/property: a call and its saved registers
     // would double it).
     template <bool Graphed, class Store, class Read>
-    PROPERTY_DETAIL_ALWAYS_INLINE static void write(Dependents& hub, Store& store, Read& read,
+    PROPERTY_DETAIL_ALWAYS_INLINE static void write(Dependents& word, Store& store, Read& read,
                                                     const T* incoming) {
-        Link* const w = hub.load();
+        Link* const w = word.load();
         if (w == nullptr) {
             store();
             return;
         }
         if (PerThread || Dependents::listed(w)) {
             List& l = static_cast<List&>(Dependents::listOf(w));
-            if (usual(l, Graphed)) {
+            if (takesUsualPath(l, Graphed)) {
                 const bool changed = storeNoting<T>(store, read, incoming, comparing(l));
                 Announcing::announce(l, read(), needOf(changed));
                 return;
@@ -90,10 +90,10 @@ struct WriteRoutes {
             // Route::ComputedOnly, inline: computed_single/property is a third slower through
             // writeRarely.
             store();
-            propagateUnobserved(hub);
+            propagateUnobserved(word);
             return;
         }
-        writeRarely<Graphed>(hub, store, read, incoming);
+        writeRarely<Graphed>(word, store, read, incoming);
     }
 
     /// Every route but the usual ones; `Graphed` where the graph must see the write. `store`
@@ -102,38 +102,38 @@ struct WriteRoutes {
     // Out of line (the slow path), so that the usual one stays small where it is inlined
     // (write_int_0/property keeps the loop around a write in registers).
     template <bool Graphed, class Store, class Read>
-    PROPERTY_DETAIL_NOINLINE static void writeRarely(Dependents& hub, Store store, Read read,
+    PROPERTY_DETAIL_NOINLINE static void writeRarely(Dependents& word, Store store, Read read,
                                                      const T* incoming) {
         for (;;) {
-            switch (route(hub, Graphed)) {
+            switch (route(word, Graphed)) {
                 case Route::Quiet:
                 case Route::Muted:
                     store();
                     return;
                 case Route::Announced: {
-                    List& l = List::of(hub);
+                    List& l = List::of(word);
                     const bool changed = storeNoting<T>(store, read, incoming, comparing(l));
                     Announcing::announce(l, read(), needOf(changed));
                     return;
                 }
                 case Route::ComputedOnly:
                     store();
-                    propagateUnobserved(hub);
+                    propagateUnobserved(word);
                     return;
                 case Route::Propagated:
                     if constexpr (Graphed) {
                         propagate([&](std::exception_ptr& failed) {
                             auto storeAndRecompute = [&] {
                                 store();
-                                recomputeDependents(graph, hub, failed);
+                                recomputeDependents(graph, word, failed);
                             };
-                            write<false>(hub, storeAndRecompute, read, incoming);
+                            write<false>(word, storeAndRecompute, read, incoming);
                         });
                     }
                     return;
                 case Route::Batched:
                     if constexpr (Graphed) {
-                        writeInBatch(hub, store, read, incoming, read.noted());
+                        writeInBatch(word, store, read, incoming, read.noted());
                     }
                     return;
                 case Route::BatchedAtOnce:
@@ -141,40 +141,40 @@ struct WriteRoutes {
                     // property; the earlier writes' note is not announced again.
                     if constexpr (Graphed) {
                         const Noted noted = read.noted();
-                        if (!hub.empty()) {
-                            pendingOf(graph, noted.property, &hub, noted.announce);
+                        if (!word.empty()) {
+                            pendingOf(graph, noted.property, &word, noted.announce);
                         }
                         announcingAtOnce(graph, noted.property);
-                        writeRarely<false>(hub, store, read, incoming);
+                        writeRarely<false>(word, store, read, incoming);
                     }
                     return;
                 case Route::IdleElsewhere:
                     graphIdle(graph);
-                    writeRarely<false>(hub, store, read, incoming);
+                    writeRarely<false>(word, store, read, incoming);
                     return;
                 case Route::Nested: {
-                    List& l = List::of(hub);
+                    List& l = List::of(word);
                     Announcing::writeNested(
                         l, *static_cast<Frame<T, PerThread>*>(Threads::frame(l)),
                         [&] { return storeNoting<T>(store, read, incoming, true); }, read);
                     return;
                 }
                 case Route::WithBefore:
-                    writeWithBefore(List::of(hub), store, read, incoming);
+                    writeWithBefore(List::of(word), store, read, incoming);
                     return;
                 case Route::Unused:
-                    List::freeIfUnused(hub);
+                    List::freeIfUnused(word);
                     continue;
                 case Route::StaleGate:
-                    List::of(hub).refreshGate();
+                    List::of(word).refreshGate();
                     continue;
             }
         }
     }
 
     /// The route a write takes, `graphed` where the graph must see it.
-    static Route route(const Dependents& hub, bool graphed) noexcept {
-        Link* const w = hub.load();
+    static Route route(const Dependents& word, bool graphed) noexcept {
+        Link* const w = word.load();
         if (w == nullptr) {
             return Route::Quiet;
         }
@@ -214,33 +214,33 @@ struct WriteRoutes {
     /// with the others computed from the same write, and for a batch's last write. Routed as an
     /// ungraphed write that stores nothing.
     template <class Read>
-    static void announceStored(Dependents& hub, Read& read, bool changed) {
-        Link* const w = hub.load();
+    static void announceStored(Dependents& word, Read& read, bool changed) {
+        Link* const w = word.load();
         if (w != nullptr && (PerThread || Dependents::listed(w))) {
             List& l = static_cast<List&>(Dependents::listOf(w));
-            if (usual(l, false)) {
+            if (takesUsualPath(l, false)) {
                 Announcing::announce(l, read(), needOf(changed));
                 return;
             }
         }
         for (;;) {
-            switch (route(hub, false)) {
+            switch (route(word, false)) {
                 case Route::Announced:
                 case Route::WithBefore:  // the value before is not known: it stands for itself
-                    Announcing::announce(List::of(hub), read(), needOf(changed));
+                    Announcing::announce(List::of(word), read(), needOf(changed));
                     return;
                 case Route::Nested: {
-                    List& l = List::of(hub);
+                    List& l = List::of(word);
                     Announcing::writeNested(
                         l, *static_cast<Frame<T, PerThread>*>(Threads::frame(l)),
                         [changed] { return changed; }, read);
                     return;
                 }
                 case Route::Unused:
-                    List::freeIfUnused(hub);
+                    List::freeIfUnused(word);
                     continue;
                 case Route::StaleGate:
-                    List::of(hub).refreshGate();
+                    List::of(word).refreshGate();
                     continue;
                 default:  // no list, or muted: announced to no observer
                     return;
@@ -252,15 +252,15 @@ struct WriteRoutes {
     /// an announcement of the list running on this thread still tells from the stored value
     /// (Announcement::keepStored). May throw std::bad_alloc, and then stores nothing.
     template <class Read>
-    static void storingElsewhere(Dependents& hub, Read& read) {
+    static void storingElsewhere(Dependents& word, Read& read) {
         if constexpr (std::is_class_v<T>) {
-            if (List* l = List::in(hub)) {
+            if (List* l = List::in(word)) {
                 if (FrameBase* running = Threads::frame(*l)) {
                     Announcing::keepStored(*static_cast<Frame<T, PerThread>*>(running), read);
                 }
             }
         } else {
-            static_cast<void>(hub);
+            static_cast<void>(word);
             static_cast<void>(read);
         }
     }
@@ -269,7 +269,7 @@ private:
     /// Whether a write may take the usual path: the gate is open (where the graph need not see
     /// the write, whatever it says of computed properties), no announcement of the list runs,
     /// and (where it must) no batch may be open.
-    static bool usual(const List& l, bool graphed) noexcept {
+    static bool takesUsualPath(const List& l, bool graphed) noexcept {
         if constexpr (PerThread) {
             return l.gate == 0 && !Threads::busy(l);
         } else {
@@ -319,11 +319,11 @@ private:
     /// the batch's end announces it (unless muted now) with whether any of its writes changed
     /// the value. Notes first, so that a std::bad_alloc stores nothing.
     template <class Store, class Read>
-    static void writeInBatch(Dependents& hub, Store& store, Read& read, const T* incoming,
+    static void writeInBatch(Dependents& word, Store& store, Read& read, const T* incoming,
                              Noted noted) {
         Graph& g = graph;
-        const std::size_t at = indexIn(g, pendingOf(g, noted.property, &hub, noted.announce));
-        const List* l = List::in(hub);
+        const std::size_t at = indexIn(g, pendingOf(g, noted.property, &word, noted.announce));
+        const List* l = List::in(word);
         const bool heard = l == nullptr || l->mutes() == 0;
         const bool changed = storeNoting<T>(store, read, incoming, true);
         Pending& note = g.notes->list[at];  // found again: the store may have noted others
