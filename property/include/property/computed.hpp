@@ -418,7 +418,7 @@ struct Recomputer {
     }
 
     /// Runs the function and stores its value; returns what the graph is to do (recomputed*).
-    PROPERTY_DETAIL_ALWAYS_INLINE static unsigned refresh(GS& c) {
+    static unsigned refresh(GS& c) {
         if ((static_cast<Node&>(c).graphFlags & nodeOrphaned) != 0) {
             return 0;
         }

@@ -57,7 +57,7 @@ inline std::uint64_t nextConnectionId() noexcept {
     constexpr std::uint64_t block = std::uint64_t{1} << 16;
     static std::atomic<std::uint64_t> blocks{0};
     thread_local std::uint64_t next = 0;
-    if (PROPERTY_DETAIL_UNLIKELY((next & (block - 1)) == 0)) {
+    if ((next & (block - 1)) == 0) {
         next = blocks.fetch_add(1, std::memory_order_relaxed) * block + 1;
     }
     return next++;
@@ -146,6 +146,7 @@ private:
     /// Owns the connection that `connect(*this)` makes, if any: the observer list makes it owned
     /// as it connects, with no search for it afterwards.
     template <class Connect>
+    // connect_disconnect/property_scoped: clang++ calls it out of line otherwise (1.6x, not 1.2x)
     PROPERTY_DETAIL_ALWAYS_INLINE ScopedConnection(detail::Connecting /*tag*/, Connect& connect) {
         connect(*this);
     }
@@ -181,6 +182,7 @@ struct ConnectionAccess {
     /// A scoped connection owning the connection that `connect(s)` makes of it (none if
     /// `connect` makes none; nothing if it throws).
     template <class Connect>
+    // connect_disconnect/property_scoped: clang++ calls it out of line otherwise (1.6x, not 1.2x)
     PROPERTY_DETAIL_ALWAYS_INLINE static ScopedConnection scoped(Connect&& connect) {
         return ScopedConnection(Connecting{}, connect);
     }

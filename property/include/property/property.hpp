@@ -82,8 +82,8 @@ struct Assign<T, DefaultGS<T>> {
 template <class T>
 struct Modify<T, DefaultGS<T>> {
     template <class Fn>
-    PROPERTY_DETAIL_ALWAYS_INLINE static constexpr void modify(DefaultGS<T>& gs, Fn& fn) noexcept(
-        std::is_nothrow_invocable_v<Fn&, T&>) {
+    static constexpr void modify(DefaultGS<T>& gs,
+                                 Fn& fn) noexcept(std::is_nothrow_invocable_v<Fn&, T&>) {
         fn(static_cast<T&>(gs));
     }
 };
@@ -194,22 +194,20 @@ public:
     /// property itself for primitive and move-only types). The library's getter-setters make
     /// that copy before storing, so an assignment whose copy throws stores and announces
     /// nothing; with any other getter-setter it is `set(v)`, then `get()`.
-    PROPERTY_DETAIL_ALWAYS_INLINE constexpr AssignResult operator=(const T& v) noexcept(
+    constexpr AssignResult operator=(const T& v) noexcept(
         detail::nothrow_assign_v<T, GS, const T&>) {
         return detail::assign<T, GS>(*this, v);
     }
 
     /// Moves `v` in through `GS::set(T&&)` where `GS` offers it; returns as the copy assignment.
-    PROPERTY_DETAIL_ALWAYS_INLINE constexpr AssignResult operator=(T&& v) noexcept(
-        detail::nothrow_assign_v<T, GS, T>) {
+    constexpr AssignResult operator=(T&& v) noexcept(detail::nothrow_assign_v<T, GS, T>) {
         return detail::assign<T, GS>(*this, std::move(v));
     }
 
     /// `p = {}`: stores a value-initialised `T` (`T{}`), as above. Class types only (a primitive
     /// property's `p = {}` is the assignment from `T` already), other than those constructed from
     /// a braced list, whose `p = {}` is the assignment from one (below).
-    PROPERTY_DETAIL_ALWAYS_INLINE constexpr AssignResult operator=(
-        detail::empty_braces_t<T> /*braces*/) {
+    constexpr AssignResult operator=(detail::empty_braces_t<T> /*braces*/) {
         return detail::assign<T, GS>(*this, T{});
     }
 
@@ -228,7 +226,7 @@ public:
     /// property. The value stored is `u` converted to `T` implicitly where it converts, else
     /// `T(u)`, else a `T{}` assigned `u`.
     template <class U, std::enable_if_t<detail::assigns_other_v<U, T, Property>, int> = 0>
-    PROPERTY_DETAIL_ALWAYS_INLINE constexpr AssignResult operator=(U&& u) {
+    constexpr AssignResult operator=(U&& u) {
         return detail::assign<T, GS>(*this, detail::value_assigned<T>(std::forward<U>(u)));
     }
 
@@ -242,8 +240,7 @@ public:
     /// own). For a primitive type, `fn` edits a copy that is then written (over an atomic
     /// getter-setter in one atomic step, which may call `fn` more than once).
     template <class Fn>
-    PROPERTY_DETAIL_ALWAYS_INLINE constexpr void modify(Fn&& fn) noexcept(
-        detail::nothrow_edit<T, GS, Fn>::value) {
+    constexpr void modify(Fn&& fn) noexcept(detail::nothrow_edit<T, GS, Fn>::value) {
         static_assert(std::is_invocable_v<Fn&, T&>,
                       "Property<T>::modify(fn): fn must be callable with a T& (the value to change "
                       "in place), as in p.modify([](T& v) { ... })");

@@ -31,7 +31,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "property/detail/config.hpp"
 #include "property/detail/dependents.hpp"
 
 namespace property::detail {
@@ -112,7 +111,7 @@ inline constexpr unsigned idleWritesToLower = 64;
 }
 
 /// Uncounts this thread (it must be counted).
-PROPERTY_DETAIL_NOINLINE inline void lowerGraph(Graph& g) noexcept {
+inline void lowerGraph(Graph& g) noexcept {
     g.raised = false;
     graphThreads.count.fetch_sub(1, std::memory_order_relaxed);
 }
@@ -130,7 +129,7 @@ struct LowerAtExit {
 };
 
 /// Counts this thread (it must not be counted), before it opens a batch or recomputes.
-PROPERTY_DETAIL_NOINLINE inline void raiseGraph(Graph& g) noexcept {
+inline void raiseGraph(Graph& g) noexcept {
     static thread_local const LowerAtExit atExit;
     g.raised = true;
     g.idle = 0;
@@ -138,9 +137,9 @@ PROPERTY_DETAIL_NOINLINE inline void raiseGraph(Graph& g) noexcept {
 }
 
 /// Opens a batch, or the batch in which a recomputation's writes are made.
-PROPERTY_DETAIL_ALWAYS_INLINE inline void openBatch(Graph& g) noexcept {
+inline void openBatch(Graph& g) noexcept {
     ++g.batches;
-    if (PROPERTY_DETAIL_UNLIKELY(!g.raised)) {
+    if (!g.raised) {
         raiseGraph(g);
     }
 }

@@ -122,6 +122,7 @@ public:
     Callback& operator=(const Callback&) = delete;
     ~Callback() { CallableBox::dispose(box); }
 
+    // write_int_2/property: 1.4x the plain write and calls without it, 1.2x with (g++)
     PROPERTY_DETAIL_ALWAYS_INLINE void operator()(const T& v) { invoke(v, storage); }
 
     /// Gives up the callable kept on the heap, if any, to be destroyed with CallableBox::dispose;

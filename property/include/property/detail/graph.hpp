@@ -104,6 +104,7 @@ inline void Dependents::orphanAll() const noexcept {
 
 /// Lists, depth first, every computed property depending on `d` not listed yet, each before
 /// those computed from it, in front of `list`. `Deeper` lists those of the next level.
+// computed_diamond/property: a write takes 359 instructions without it, 341 with (clang++)
 template <void (*Deeper)(Node*&, const Dependents&) noexcept>
 // NOLINTNEXTLINE(misc-no-recursion): as deep as the graph, which its types bound
 PROPERTY_DETAIL_ALWAYS_INLINE inline void markLevel(Node*& list, const Dependents& d) noexcept {
@@ -126,12 +127,12 @@ inline void markDeeper(Node*& list, const Dependents& d) noexcept {
 }
 
 /// As markLevel, the first level inlined (usually the only one).
-PROPERTY_DETAIL_ALWAYS_INLINE inline void mark(Node*& list, const Dependents& d) noexcept {
+inline void mark(Node*& list, const Dependents& d) noexcept {
     markLevel<&markDeeper>(list, d);
 }
 
-/// As mark, the second level inlined too: as deep as a diamond.
-PROPERTY_DETAIL_ALWAYS_INLINE inline void markTwoLevels(Node*& list, const Dependents& d) noexcept {
+/// As mark, the second level unrolled too: as deep as a diamond.
+inline void markTwoLevels(Node*& list, const Dependents& d) noexcept {
     markLevel<&mark>(list, d);
 }
 
@@ -169,9 +170,9 @@ inline void dequeue(Graph& g, Node& n) noexcept {
 
 void endBatch();
 
-/// Ends the batch in which computing functions' writes were made (out of line: it is rare).
+/// Ends the batch in which computing functions' writes were made.
 // NOLINTNEXTLINE(misc-no-recursion): computing functions write
-PROPERTY_DETAIL_NOINLINE inline void endComputingBatch() {
+inline void endComputingBatch() {
     endBatch();
 }
 
@@ -182,9 +183,7 @@ PROPERTY_DETAIL_NOINLINE inline void endComputingBatch() {
 /// been called), the last property is announced at once, not queued, when nothing has to come
 /// before it: no announcement waits, and no computing function failed or wrote.
 // NOLINTNEXTLINE(misc-no-recursion): computing functions write
-PROPERTY_DETAIL_ALWAYS_INLINE inline void recompute(Graph& g, Node* list,
-                                                    std::exception_ptr& failed,
-                                                    bool announceLast = false) {
+inline void recompute(Graph& g, Node* list, std::exception_ptr& failed, bool announceLast = false) {
     openBatch(g);
     while (list != nullptr) {
         Node& n = *list;
@@ -211,14 +210,13 @@ PROPERTY_DETAIL_ALWAYS_INLINE inline void recompute(Graph& g, Node* list,
         }
         recomputed(g, n, announce, changed);
     }
-    if (--g.batches == 0 && PROPERTY_DETAIL_UNLIKELY(g.notes != nullptr)) {
+    if (--g.batches == 0 && g.notes != nullptr) {
         endComputingBatch();  // what the computing functions wrote
     }
 }
 
 /// Marks and recomputes everything depending on `d`.
-PROPERTY_DETAIL_ALWAYS_INLINE inline void recomputeDependents(Graph& g, const Dependents& d,
-                                                              std::exception_ptr& failed) {
+inline void recomputeDependents(Graph& g, const Dependents& d, std::exception_ptr& failed) {
     Node* list = nullptr;
     mark(list, d);
     recompute(g, list, failed);
@@ -253,6 +251,7 @@ inline void dropQueue(Graph& g) noexcept {
 /// Runs one propagating write: `step(failed)` stores, recomputes and announces the written
 /// property; then the outermost write announces the queued computed properties. A computing
 /// function's exception (kept in `failed`) is rethrown after the announcements.
+// computed_diamond/property: a write takes 357 instructions without it, 341 with (clang++)
 template <class Step>
 PROPERTY_DETAIL_ALWAYS_INLINE inline void propagate(Step&& step) {  // NOLINT(misc-no-recursion)
     Graph& g = graph;
@@ -282,7 +281,7 @@ PROPERTY_DETAIL_ALWAYS_INLINE inline void propagate(Step&& step) {  // NOLINT(mi
 /// `n`'s announcement queued behind theirs.
 inline bool recomputedAlone(Graph& g, Node& n, unsigned done) {
     const bool announce = (done & recomputedAnnounce) != 0;
-    if (PROPERTY_DETAIL_LIKELY(--g.batches != 0 || g.notes == nullptr)) {
+    if (--g.batches != 0 || g.notes == nullptr) {
         return announce;
     }
     recomputed(g, n, announce, (done & recomputedChanged) != 0);
@@ -294,7 +293,7 @@ inline bool recomputedAlone(Graph& g, Node& n, unsigned done) {
 /// has not ended), what it wrote is announced first and the property keeps its value; an
 /// observer's exception drops what waits, as propagate does. Then the exception leaves. Called
 /// while the exception is handled.
-PROPERTY_DETAIL_NOINLINE inline void failedAlone(Graph& g) {
+inline void failedAlone(Graph& g) {
     const std::exception_ptr failed = std::current_exception();
     if (g.batches != 0) {
         try {
@@ -319,12 +318,12 @@ PROPERTY_DETAIL_NOINLINE inline void failedAlone(Graph& g) {
 /// While the function runs, the recomputation holds a batch open (as recompute does): one, as
 /// none is open outside; so an exception tells by `g.batches` whether it came from the
 /// function (1) or, the recomputation ended, from an observer (0).
-PROPERTY_DETAIL_ALWAYS_INLINE inline void propagateAlone(Graph& g, Node& n) {
+inline void propagateAlone(Graph& g, Node& n) {
     g.writes = 1;
     openBatch(g);
     try {
         n.graphOps->update(n);
-        if (PROPERTY_DETAIL_UNLIKELY(g.announceHead != nullptr)) {
+        if (g.announceHead != nullptr) {
             drain(g);  // what the observers' writes queued
         }
     } catch (...) {
@@ -337,25 +336,24 @@ PROPERTY_DETAIL_ALWAYS_INLINE inline void propagateAlone(Graph& g, Node& n) {
 /// marks, recomputes and announces, as propagate does; the outermost write announces the last
 /// computed property at once where nothing comes before it (see recompute).
 // NOLINTNEXTLINE(misc-no-recursion): observers write
-PROPERTY_DETAIL_NOINLINE inline void propagateMarked(const Dependents& d) {
+inline void propagateMarked(const Dependents& d) {
     Graph& g = graph;
     const bool outermost = g.writes == 0;
-    propagate([&](std::exception_ptr& failed) PROPERTY_DETAIL_INLINE_LAMBDA {
+    propagate([&](std::exception_ptr& failed) {
         Node* list = nullptr;
         markTwoLevels(list, d);
         recompute(g, list, failed, outermost);
     });
 }
 
-/// As propagateMarked, for every property type, out of line; the usual shape, one computed
-/// property reading the written one and none reading that one, without a list. The written
-/// property has no observer list, so its word holds the chain's head.
+/// As propagateMarked, for every property type; the usual shape, one computed property reading
+/// the written one and none reading that one, without a list. The written property has no
+/// observer list, so its word holds the chain's head.
 // NOLINTNEXTLINE(misc-no-recursion): observers write
-PROPERTY_DETAIL_NOINLINE inline void propagateUnobserved(const Dependents& d) {
+inline void propagateUnobserved(const Dependents& d) {
     Graph& g = graph;
     const Link& first = *d.load();
-    if (PROPERTY_DETAIL_LIKELY(g.writes == 0 && first.next == nullptr &&
-                               (first.node->graphFlags & nodeRead) == 0)) {
+    if (g.writes == 0 && first.next == nullptr && (first.node->graphFlags & nodeRead) == 0) {
         propagateAlone(g, *first.node);
     } else {
         propagateMarked(d);

@@ -210,7 +210,7 @@ constexpr T value_assigned(U&& u) {
 /// A property's value assignment: stores `v` through `GS` and returns a copy of the stored value
 /// (through `Assign`), or the property itself where there is no copy to return.
 template <class T, class GS, class Prop, class Arg>
-PROPERTY_DETAIL_ALWAYS_INLINE constexpr assign_result_t<T, Prop> assign(Prop& p, Arg&& v) {
+constexpr assign_result_t<T, Prop> assign(Prop& p, Arg&& v) {
     if constexpr (assign_returns_copy_v<T>) {
         return Assign<T, GS>::assign(p, std::forward<Arg>(v));
     } else {
@@ -278,7 +278,7 @@ constexpr T modify(GS& gs, Change change) {
 /// and one write through the getter-setter with `fn` editing a copy (one atomic step where the
 /// getter-setter offers it, which may call `fn` more than once).
 template <class T, class GS, class Fn>
-PROPERTY_DETAIL_ALWAYS_INLINE constexpr void edit(GS& gs, Fn& fn) {
+constexpr void edit(GS& gs, Fn& fn) {
     if constexpr (std::is_class_v<T>) {
         Modify<T, GS>::modify(gs, fn);
     } else {
