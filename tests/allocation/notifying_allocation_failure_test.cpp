@@ -33,6 +33,8 @@ REPLACEMENT void* operator new(std::size_t size) {
         throw std::bad_alloc();
     }
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        ++test_support::injector.made;
+        test_support::injector.bytes += size;
         return p;
     }
     throw std::bad_alloc();

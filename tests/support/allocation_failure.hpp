@@ -26,6 +26,8 @@ struct Injector {
     long failAt = -1;  // -1: disarmed
     long seen = 0;
     bool failed = false;
+    long made = 0;          // allocations made, armed or not
+    std::size_t bytes = 0;  // bytes they asked for
 };
 extern Injector injector;
 
