@@ -11,6 +11,7 @@
 #include "property/connection.hpp"
 #include "property/notifying_gs.hpp"
 #include "property/property.hpp"
+#include "property/scoped_mute.hpp"
 #include "support/allocation_failure.hpp"
 
 namespace {
@@ -68,6 +69,31 @@ TEST(ObserverMemory, ConnectingManyObserversMakesFewAllocations) {
     EXPECT_LE(allocations, 32);
     p = 1;
     EXPECT_EQ(calls, 1024);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ObserverMemory, AnObserverEndedWhileItsListBecameMutedLeavesNoRoomTaken) {
+    if (!PROPERTY_TEST_REPLACES_NEW) {
+        GTEST_SKIP() << "operator new cannot be replaced under ThreadSanitizer";
+    }
+    Property<int, NotifyingGS<int>> p;
+    Connection first;
+    first = p.onWrite([&](const int&) {
+        p.disconnect(first);
+        const property::ScopedMute mute(p);  // the list makes what muting needs
+    });
+    int calls = 0;
+    p.onWrite([&calls](const int&) { ++calls; });
+    p = 1;
+    // The ended entry is gone: a new observer takes its room without an allocation.
+    const auto [allocations, bytes] = heapOf([&] { p.onWrite([&calls](const int&) { ++calls; }); });
+    static_cast<void>(bytes);
+    EXPECT_EQ(allocations, 0);
+    p = 2;
+    EXPECT_EQ(calls, 3);
 }
 
 }  // namespace

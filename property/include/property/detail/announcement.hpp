@@ -230,8 +230,9 @@ private:
         }
     }
 
-    /// After an announcement that left something to do: drops its backlog, tidies the list,
-    /// then destroys the callables let go of during it (which may free the list).
+    /// After an announcement that left something to do: drops its backlog, tidies the list (and
+    /// frees a PerThread one left unused), then destroys the callables let go of during it
+    /// (which may free the list).
     static void settle(List& l, Frame<T, PerThread>& f) noexcept {
         if (!f.pending) {
             return;  // an observer threw before anything happened
@@ -239,6 +240,11 @@ private:
         delete f.backlog();
         f.pending = false;
         l.tidy();
+        if constexpr (PerThread) {
+            // Its last observer may have ended meanwhile: no other thread writes it then, as
+            // connections change only while no other thread uses the property.
+            List::freeIfUnused(*l.word);
+        }
         CallableBox::bury(f.graves);
     }
 };

@@ -103,9 +103,15 @@ struct ObserverList : ListedDependents, ObserverListBase, ThreadPolicy<PerThread
         return rare != nullptr ? rare->keeping : 0U;
     }
 
+    /// The rare parts, made if there are none. May throw std::bad_alloc (nothing made then).
     Rare& ensureRare() {
         if (rare == nullptr) {
             rare = std::make_unique<Rare>();
+            // Ended entries a short list has not removed yet (during an announcement), which
+            // tidy is then to remove.
+            for (const Entry<T>& e : entries) {
+                rare->dead += e.flags == 0 ? 1U : 0U;
+            }
         }
         return *rare;
     }
