@@ -47,6 +47,7 @@ struct ObserverListOps {
 
 /// The part of an observer list a ScopedConnection needs, independent of the value type.
 struct ObserverListBase {
+    explicit ObserverListBase(const ObserverListOps* o) noexcept : ops(o) {}
     const ObserverListOps* ops;
 };
 

@@ -89,9 +89,7 @@ struct Frame : ThreadPolicy<PerThread>::Frame {
     const T* before;   // the value before it, for entryBefore observers
 
     /// The backlog, or null.
-    Backlog<T>* backlog() const noexcept {
-        return this->pending ? static_cast<Backlog<T>*>(this->writes) : nullptr;
-    }
+    Backlog<T>* backlog() const noexcept { return static_cast<Backlog<T>*>(this->writes); }
 };
 
 template <class T, bool PerThread>

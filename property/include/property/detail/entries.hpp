@@ -112,26 +112,28 @@ public:
         Room(Room&& other) noexcept
             : block(std::exchange(other.block, nullptr)), size(std::exchange(other.size, 0)) {}
         Room& operator=(Room&& other) noexcept {
-            Room(std::move(other)).swap(*this);
+            if (this != &other) {
+                free();
+                block = std::exchange(other.block, nullptr);
+                size = std::exchange(other.size, 0);
+            }
             return *this;
         }
         Room(const Room&) = delete;
         Room& operator=(const Room&) = delete;
-        ~Room() {
+        ~Room() { free(); }
+
+        [[nodiscard]] std::size_t capacity() const noexcept { return size; }
+
+    private:
+        friend class EntryArray;
+
+        void free() noexcept {
             if (block != nullptr) {
                 std::allocator<E>().deallocate(block, size);
             }
         }
 
-        [[nodiscard]] std::size_t capacity() const noexcept { return size; }
-
-        void swap(Room& other) noexcept {
-            std::swap(block, other.block);
-            std::swap(size, other.size);
-        }
-
-    private:
-        friend class EntryArray;
         E* block = nullptr;
         std::size_t size = 0;
     };
@@ -162,9 +164,9 @@ public:
     template <class... Args>
     E& emplaceBack(Args&&... args) {
         assert(count < room);
-        E* made = ::new (static_cast<void*>(first + count)) E(std::forward<Args>(args)...);
+        ::new (static_cast<void*>(first + count)) E(std::forward<Args>(args)...);
         ++count;
-        return *made;
+        return first[count - 1];
     }
 
     void popBack() noexcept {
@@ -193,7 +195,7 @@ public:
     /// and then changes nothing.
     void reserve(std::size_t n) {
         if (n > room) {
-            Room bigger(std::max<std::size_t>(n, 2 * room));
+            Room bigger(std::max(n, 2 * std::size_t{room}));
             moveInto(bigger);
         }
     }

@@ -57,11 +57,9 @@ struct ObserverList : ListedDependents, ObserverListBase, ThreadPolicy<PerThread
 
     static constexpr std::size_t indexFrom = 16;
 
-    explicit ObserverList(Dependents& d) noexcept : ObserverListBase{&ops} {
+    explicit ObserverList([[maybe_unused]] Dependents& d) noexcept : ObserverListBase(&listOps) {
         if constexpr (PerThread) {
             this->word = &d;
-        } else {
-            static_cast<void>(d);
         }
     }
     ObserverList(const ObserverList&) = delete;
@@ -342,7 +340,7 @@ public:
         CallableBox::bury(gone);
     }
 
-    static constexpr ObserverListOps ops{&endThunk, &rehomeThunk};
+    static constexpr ObserverListOps listOps{&endThunk, &rehomeThunk};
 };
 
 }  // namespace property::detail

@@ -23,21 +23,14 @@ namespace property::detail {
 struct CallableBox;
 class Dependents;
 
-/// One announcement in progress, on the stack of the thread making it. Starting one stores only
-/// `pending`: the members after it are set once something happens during it (open).
+/// One announcement in progress, on the stack of the thread making it.
 struct FrameBase {
-    bool pending = false;  // the list changed, or writes were queued, during it
-    CallableBox* graves;   // callables let go of meanwhile, destroyed at its end
-    void* writes;          // the writes observers made meanwhile (a Backlog<T>, owned), or null
+    bool pending = false;           // the list changed, or writes were queued, during it
+    CallableBox* graves = nullptr;  // callables let go of meanwhile, destroyed at its end
+    void* writes = nullptr;         // the writes observers made meanwhile (a Backlog<T>, owned)
 
     /// Marks that the announcement has something to do at its end.
-    void open() noexcept {
-        if (!pending) {
-            pending = true;
-            graves = nullptr;
-            writes = nullptr;
-        }
-    }
+    void open() noexcept { pending = true; }
 };
 
 /// An announcement of a PerThread list, in this thread's chain.

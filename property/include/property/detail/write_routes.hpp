@@ -102,10 +102,12 @@ struct WriteRoutes {
     // Out of line (the slow path), so that the usual one stays small where it is inlined
     // (write_int_0/property keeps the loop around a write in registers).
     template <bool Graphed, class Store, class Read>
+    // NOLINTNEXTLINE(misc-no-recursion): a graphed write is routed again once, ungraphed
     PROPERTY_DETAIL_NOINLINE static void writeRarely(Dependents& word, Store store, Read read,
                                                      const T* incoming) {
         for (;;) {
-            switch (route(word, Graphed)) {
+            const Route r = route(word, Graphed);
+            switch (r) {
                 case Route::Quiet:
                 case Route::Muted:
                     store();
@@ -121,31 +123,10 @@ struct WriteRoutes {
                     propagateUnobserved(word);
                     return;
                 case Route::Propagated:
-                    if constexpr (Graphed) {
-                        propagate([&](std::exception_ptr& failed) {
-                            auto storeAndRecompute = [&] {
-                                store();
-                                recomputeDependents(graph, word, failed);
-                            };
-                            write<false>(word, storeAndRecompute, read, incoming);
-                        });
-                    }
-                    return;
                 case Route::Batched:
-                    if constexpr (Graphed) {
-                        writeInBatch(word, store, read, incoming, read.noted());
-                    }
-                    return;
                 case Route::BatchedAtOnce:
-                    // What is computed from it waits for the batch's end, as from every other
-                    // property; the earlier writes' note is not announced again.
                     if constexpr (Graphed) {
-                        const Noted noted = read.noted();
-                        if (!word.empty()) {
-                            pendingOf(graph, noted.property, &word, noted.announce);
-                        }
-                        announcingAtOnce(graph, noted.property);
-                        writeRarely<false>(word, store, read, incoming);
+                        writeThroughGraph(r, word, store, read, incoming);
                     }
                     return;
                 case Route::IdleElsewhere:
@@ -266,6 +247,32 @@ struct WriteRoutes {
     }
 
 private:
+    /// The routes on which the graph decides (graphed writes only).
+    template <class Store, class Read>
+    static void writeThroughGraph(Route r, Dependents& word, Store& store, Read& read,
+                                  const T* incoming) {
+        const Noted noted = read.noted();
+        if (r == Route::Propagated) {
+            propagate([&](std::exception_ptr& failed) {
+                auto storeAndRecompute = [&] {
+                    store();
+                    recomputeDependents(graph, word, failed);
+                };
+                write<false>(word, storeAndRecompute, read, incoming);
+            });
+        } else if (r == Route::Batched) {
+            writeInBatch(word, store, read, incoming, noted);
+        } else {
+            // BatchedAtOnce: what is computed from it waits for the batch's end, as from every
+            // other property; the earlier writes' note is not announced again.
+            if (!word.empty()) {
+                pendingOf(graph, noted.property, &word, noted.announce);
+            }
+            announcingAtOnce(graph, noted.property);
+            writeRarely<false>(word, store, read, incoming);
+        }
+    }
+
     /// Whether a write may take the usual path: the gate is open (where the graph need not see
     /// the write, whatever it says of computed properties), no announcement of the list runs,
     /// and (where it must) no batch may be open.
