@@ -438,9 +438,16 @@ struct Recomputer {
 
     static unsigned recomputeNode(Node& n) { return refresh(self(n)); }
 
-    static void updateNode(Node& n) {
-        const unsigned done = refresh(self(n));
-        if (recomputedAlone(graph, n, done)) {
+    static void updateNode(Node& n, std::exception_ptr& failed) {
+        Graph& g = graph;
+        openBatch(g);  // the batch of the function's writes, as recompute opens it
+        unsigned done = 0;
+        try {
+            done = refresh(self(n));
+        } catch (...) {
+            computingFailed(g, n, failed);
+        }
+        if (recomputedAlone(g, n, done)) {
             Machinery::announceStored(self(n), (done & recomputedChanged) != 0);
         }
     }

@@ -25,14 +25,6 @@
 #define PROPERTY_DETAIL_NOINLINE
 #endif
 
-// The same for a lambda (written after its parameter list), where the compiler allows it.
-#if (defined(__GNUC__) || defined(__clang__)) && defined(NDEBUG) && \
-    !defined(PROPERTY_NO_FORCED_INLINE)
-#define PROPERTY_DETAIL_INLINE_LAMBDA __attribute__((always_inline))
-#else
-#define PROPERTY_DETAIL_INLINE_LAMBDA
-#endif
-
 #if defined(__GNUC__) || defined(__clang__)
 #define PROPERTY_DETAIL_LIKELY(condition) __builtin_expect(static_cast<bool>(condition), 1)
 #define PROPERTY_DETAIL_UNLIKELY(condition) __builtin_expect(static_cast<bool>(condition), 0)

@@ -15,20 +15,21 @@
 //   computed property that depends on it, directly or not, once (mark: a depth-first walk that
 //   lists them in an order where each comes before those computed from it), then recomputes
 //   each once in that order (recompute), and only then lets observers run: the source's, then
-//   the computed properties' in that order (drain). So no observer ever sees a computed value
-//   that disagrees with its sources, and a diamond runs its last function once. The outermost
+//   the computed properties' in that order (announceQueued). So no observer ever sees a computed
+//   value that disagrees with its sources, and a diamond runs its last function once. The outermost
 //   write announces the last computed property at once rather than through the queue when
 //   nothing waits before it (recompute), and a write that one computed property alone hears of,
 //   which no other reads (nodeRead), recomputes and announces it without a list
 //   (propagateAlone): the usual case, and the cheapest.
 // - Nested writes: a write made by an observer while values are announced recomputes at once
 //   (so every value is current whenever an observer runs) and queues its computed properties'
-//   announcements behind those waiting; the outermost write announces them all (drain). A
+//   announcements behind those waiting; the outermost write announces them all (announceQueued). A
 //   property already waiting is announced once, with its current value.
-// - Exceptions: a computing function that throws leaves its property with its last value; the
-//   others are still recomputed and announced, then the first such exception reaches the
-//   writer. An observer's exception ends the announcements: those still waiting are dropped
-//   (their values stay stored), and it reaches the writer.
+// - Exceptions, each rule in one function: a computing function that throws leaves its property
+//   with its last value; the others are still recomputed and announced, then the first such
+//   exception reaches the writer (computingFailed). An observer's exception ends the
+//   announcements: those still waiting are dropped (their values stay stored), and it reaches
+//   the writer (announcementsFailed).
 // - Batches: while a batch is open on this thread, a write to a property that is observed or has
 //   dependents is stored and noted (pendingOf, batch_state.hpp), once per property, the note found
 //   by the property's address in constant time (Notes); when the outermost batch ends (endBatch),
@@ -67,8 +68,9 @@ struct NodeOps {
     void (*announce)(Node&, bool changed);
     void (*orphan)(Node&) noexcept;  // a source is going: leave every source, keep the value
     // For propagateAlone: runs the function and stores, as recompute does, then ends the
-    // recomputation (recomputedAlone) and announces, all in one call.
-    void (*update)(Node&);
+    // recomputation (recomputedAlone) and announces, all in one call; a computing function's
+    // exception is kept in the second argument (computingFailed).
+    void (*update)(Node&, std::exception_ptr& failed);
 };
 
 // The bits of Node::graphFlags.
@@ -170,6 +172,16 @@ inline void dequeue(Graph& g, Node& n) noexcept {
 
 void endBatch();
 
+/// The rule for a computing function's exception, while it is handled: its property keeps its
+/// last value and is not announced; the other properties are still recomputed and announced,
+/// and the first such exception (kept in `failed`) reaches the writer after them (propagate).
+inline void computingFailed(Graph& g, Node& n, std::exception_ptr& failed) noexcept {
+    recomputed(g, n, false, false);
+    if (!failed) {
+        failed = std::current_exception();
+    }
+}
+
 /// Ends the batch in which computing functions' writes were made.
 // NOLINTNEXTLINE(misc-no-recursion): computing functions write
 inline void endComputingBatch() {
@@ -193,10 +205,7 @@ inline void recompute(Graph& g, Node* list, std::exception_ptr& failed, bool ann
         try {
             done = n.graphOps->recompute(n);
         } catch (...) {
-            recomputed(g, n, false, false);
-            if (!failed) {
-                failed = std::current_exception();
-            }
+            computingFailed(g, n, failed);
             continue;
         }
         const bool announce = (done & recomputedAnnounce) != 0;
@@ -223,7 +232,7 @@ inline void recomputeDependents(Graph& g, const Dependents& d, std::exception_pt
 }
 
 /// Announces the queued computed properties, in order, until none waits.
-inline void drain(Graph& g) {
+inline void announceQueued(Graph& g) {
     while (Node* n = g.announceHead) {
         g.announceHead = n->graphAnnounceNext;
         if (g.announceHead != nullptr) {
@@ -248,6 +257,17 @@ inline void dropQueue(Graph& g) noexcept {
     g.announceTail = nullptr;
 }
 
+/// The rule for an observer's exception (or a store's) during a propagating write, while it is
+/// handled: the write ends, and the outermost one drops the computed properties still waiting
+/// to be announced (their values stay stored); the exception goes on to the writer. The
+/// observers' own list drops its waiting values by its own rule (Announcement::abandon).
+inline void announcementsFailed(Graph& g, bool outermost) noexcept {
+    --g.writes;
+    if (outermost) {
+        dropQueue(g);
+    }
+}
+
 /// Runs one propagating write: `step(failed)` stores, recomputes and announces the written
 /// property; then the outermost write announces the queued computed properties. A computing
 /// function's exception (kept in `failed`) is rethrown after the announcements.
@@ -260,13 +280,10 @@ PROPERTY_DETAIL_ALWAYS_INLINE inline void propagate(Step&& step) {  // NOLINT(mi
     try {
         step(failed);
         if (outermost) {
-            drain(g);
+            announceQueued(g);
         }
     } catch (...) {
-        --g.writes;
-        if (outermost) {
-            dropQueue(g);
-        }
+        announcementsFailed(g, outermost);
         throw;
     }
     --g.writes;
@@ -289,47 +306,11 @@ inline bool recomputedAlone(Graph& g, Node& n, unsigned done) {
     return false;
 }
 
-/// What propagateAlone does when its update threw: if the function did (the recomputation
-/// has not ended), what it wrote is announced first and the property keeps its value; an
-/// observer's exception drops what waits, as propagate does. Then the exception leaves. Called
-/// while the exception is handled.
-inline void failedAlone(Graph& g) {
-    const std::exception_ptr failed = std::current_exception();
-    if (g.batches != 0) {
-        try {
-            if (--g.batches == 0 && g.notes != nullptr) {
-                endComputingBatch();
-            }
-            drain(g);
-        } catch (...) {
-            g.writes = 0;
-            dropQueue(g);
-            throw;
-        }
-    } else {
-        dropQueue(g);
-    }
-    g.writes = 0;
-    std::rethrow_exception(failed);
-}
-
 /// The outermost write to a property that `n` alone reads, and nothing reads `n`: recomputes
-/// and announces `n` as propagate and recompute do, in one call, without a list or a queue.
-/// While the function runs, the recomputation holds a batch open (as recompute does): one, as
-/// none is open outside; so an exception tells by `g.batches` whether it came from the
-/// function (1) or, the recomputation ended, from an observer (0).
-inline void propagateAlone(Graph& g, Node& n) {
-    g.writes = 1;
-    openBatch(g);
-    try {
-        n.graphOps->update(n);
-        if (g.announceHead != nullptr) {
-            drain(g);  // what the observers' writes queued
-        }
-    } catch (...) {
-        failedAlone(g);
-    }
-    g.writes = 0;
+/// and announces `n` as propagate and recompute do, in one call (NodeOps::update), without a
+/// list or a queue.
+inline void propagateAlone(Node& n) {
+    propagate([&](std::exception_ptr& failed) { n.graphOps->update(n, failed); });
 }
 
 /// After a write, outside any batch, to a property with dependents `d` and no observer:
@@ -354,7 +335,7 @@ inline void propagateUnobserved(const Dependents& d) {
     Graph& g = graph;
     const Link& first = *d.load();
     if (g.writes == 0 && first.next == nullptr && (first.node->graphFlags & nodeRead) == 0) {
-        propagateAlone(g, *first.node);
+        propagateAlone(*first.node);
     } else {
         propagateMarked(d);
     }

@@ -159,7 +159,7 @@ struct ObserverList : ListedDependents, ObserverListBase, ThreadPolicy<PerThread
     /// Ends connection `id`, if it is live. Returns the callable let go of, for the caller to
     /// destroy once it is done with the list; during an announcement, the announcement destroys
     /// it at its end.
-    CallableBox* end(std::uint64_t id) noexcept {
+    CallableBox* endConnection(std::uint64_t id) noexcept {
         if (!entries.empty() && entries.back().id == id && entries.back().flags != 0 &&
             !Threads::busy(*this)) {
             // The one connected last, outside an announcement: the index keeps a stale
@@ -333,7 +333,7 @@ public:
     /// Ends connection `id` of `l`, frees a PerThread list left unused, then destroys the
     /// callable let go of: the last thing done, as its destruction may free the list.
     static void disconnect(ObserverList& l, std::uint64_t id) noexcept {
-        CallableBox* const gone = l.end(id);
+        CallableBox* const gone = l.endConnection(id);
         if constexpr (PerThread) {
             freeIfUnused(*l.word);
         }
