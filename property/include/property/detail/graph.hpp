@@ -1,10 +1,11 @@
 #pragma once
 
-// The graph of computed properties and the propagation of writes through it: a computed
-// property as the graph sees it (Node), and the steps that keep every computed value equal to its
-// function of its sources before any observer runs. The edges and the word a source keeps for
-// them are in dependents.hpp; what a thread keeps of its batches and propagations, in
-// batch_state.hpp. The reasons are in docs/internals.md, "graph.hpp".
+// The propagation of writes through the graph of computed properties: the steps that keep every
+// computed value equal to its function of its sources before any observer runs (mark, recompute,
+// propagate, endBatch). A computed property as the graph sees it, and the queue of those waiting
+// to be announced, are in graph_node.hpp; the edges and the word a source keeps for them, in
+// dependents.hpp; what a thread keeps of its batches and propagations, in batch_state.hpp. The
+// reasons are in docs/internals.md, "graph.hpp".
 //
 // Rules it keeps, for the properties of one thread, and where:
 // - Edges: a computed property holds one Link per source, linked into that source's chain of
@@ -55,54 +56,9 @@
 #include "property/detail/batch_state.hpp"
 #include "property/detail/config.hpp"
 #include "property/detail/dependents.hpp"
+#include "property/detail/graph_node.hpp"
 
 namespace property::detail {
-
-// What recompute found: the value is to be announced (someone observes it), it changed.
-inline constexpr unsigned recomputedAnnounce = 1;
-inline constexpr unsigned recomputedChanged = 2;
-
-/// What the graph does to a computed property, whatever its types.
-struct NodeOps {
-    unsigned (*recompute)(Node&);  // runs the function and stores; may throw, keeping the value
-    void (*announce)(Node&, bool changed);
-    void (*orphan)(Node&) noexcept;  // a source is going: leave every source, keep the value
-    // For propagateAlone: runs the function and stores, as recompute does, then ends the
-    // recomputation (recomputedAlone) and announces, all in one call; a computing function's
-    // exception is kept in the second argument (computingFailed).
-    void (*update)(Node&, std::exception_ptr& failed);
-};
-
-// The bits of Node::graphFlags.
-inline constexpr unsigned nodeMarked = 1;   // listed to be recomputed
-inline constexpr unsigned nodeQueued = 2;   // waiting in the queue of announcements
-inline constexpr unsigned nodeChanged = 4;  // ...as a write that changed the value
-inline constexpr unsigned nodeOrphaned = 8;
-inline constexpr unsigned nodeRead = 16;  // another computed property has read it (kept after)
-
-/// A computed property, as the graph sees it (a private base of ComputedGS; its name and its
-/// members' names are prefixed so that they hide no name of a class-type value).
-struct GraphNode {
-    GraphNode(const NodeOps& ops, Dependents& own) noexcept
-        : graphOps(&ops), graphDependents(&own) {}
-    GraphNode(const GraphNode&) = delete;
-    GraphNode& operator=(const GraphNode&) = delete;
-    ~GraphNode() = default;
-
-    const NodeOps* graphOps;
-    Dependents* graphDependents;        // the computed properties that read this one
-    Node* graphNext = nullptr;          // the next to recompute
-    Node* graphAnnounceNext = nullptr;  // the next in the queue of announcements
-    Node* graphAnnouncePrev = nullptr;  // and the one before it
-    unsigned graphFlags = 0;
-};
-
-inline void Dependents::orphanAll() const noexcept {
-    while (Link* first = head()) {
-        Node& n = *first->node;
-        n.graphOps->orphan(n);  // unlinks every link of n, this chain's head among them
-    }
-}
 
 /// Lists, depth first, every computed property depending on `d` not listed yet, each before
 /// those computed from it, in front of `list`. `Deeper` lists those of the next level.
@@ -136,38 +92,6 @@ inline void mark(Node*& list, const Dependents& d) noexcept {
 /// As mark, the second level unrolled too: as deep as a diamond.
 inline void markTwoLevels(Node*& list, const Dependents& d) noexcept {
     markLevel<&mark>(list, d);
-}
-
-/// Takes `n` off the list of those to recompute and, if `announce`, queues its announcement.
-inline void recomputed(Graph& g, Node& n, bool announce, bool changed) noexcept {
-    const unsigned was = n.graphFlags;
-    n.graphFlags = (was & ~nodeMarked) | (announce ? nodeQueued : 0U) |
-                   (announce && changed ? nodeChanged : 0U);
-    if (!announce || (was & nodeQueued) != 0) {
-        return;
-    }
-    n.graphAnnounceNext = nullptr;
-    n.graphAnnouncePrev = g.announceTail;
-    if (g.announceTail != nullptr) {
-        g.announceTail->graphAnnounceNext = &n;
-    } else {
-        g.announceHead = &n;
-    }
-    g.announceTail = &n;
-}
-
-/// Takes `n` out of the queue of announcements, if it waits there.
-inline void dequeue(Graph& g, Node& n) noexcept {
-    if ((n.graphFlags & nodeQueued) == 0) {
-        return;
-    }
-    (n.graphAnnouncePrev != nullptr ? n.graphAnnouncePrev->graphAnnounceNext : g.announceHead) =
-        n.graphAnnounceNext;
-    (n.graphAnnounceNext != nullptr ? n.graphAnnounceNext->graphAnnouncePrev : g.announceTail) =
-        n.graphAnnouncePrev;
-    n.graphAnnounceNext = nullptr;
-    n.graphAnnouncePrev = nullptr;
-    n.graphFlags &= ~(nodeQueued | nodeChanged);
 }
 
 void endBatch();
@@ -229,32 +153,6 @@ inline void recomputeDependents(Graph& g, const Dependents& d, std::exception_pt
     Node* list = nullptr;
     mark(list, d);
     recompute(g, list, failed);
-}
-
-/// Announces the queued computed properties, in order, until none waits.
-inline void announceQueued(Graph& g) {
-    while (Node* n = g.announceHead) {
-        g.announceHead = n->graphAnnounceNext;
-        if (g.announceHead != nullptr) {
-            g.announceHead->graphAnnouncePrev = nullptr;
-        } else {
-            g.announceTail = nullptr;
-        }
-        n->graphAnnounceNext = nullptr;
-        const unsigned was = n->graphFlags;
-        n->graphFlags = was & ~(nodeQueued | nodeChanged);
-        n->graphOps->announce(*n, (was & nodeChanged) != 0);
-    }
-}
-
-inline void dropQueue(Graph& g) noexcept {
-    while (Node* n = g.announceHead) {
-        g.announceHead = n->graphAnnounceNext;
-        n->graphAnnounceNext = nullptr;
-        n->graphAnnouncePrev = nullptr;
-        n->graphFlags &= ~(nodeQueued | nodeChanged);
-    }
-    g.announceTail = nullptr;
 }
 
 /// The rule for an observer's exception (or a store's) during a propagating write, while it is
@@ -332,9 +230,8 @@ inline void propagateMarked(const Dependents& d) {
 /// observer list, so its word holds the chain's head.
 // NOLINTNEXTLINE(misc-no-recursion): observers write
 inline void propagateUnobserved(const Dependents& d) {
-    Graph& g = graph;
     const Link& first = *d.load();
-    if (g.writes == 0 && first.next == nullptr && (first.node->graphFlags & nodeRead) == 0) {
+    if (graph.writes == 0 && first.next == nullptr && (first.node->graphFlags & nodeRead) == 0) {
         propagateAlone(*first.node);
     } else {
         propagateMarked(d);

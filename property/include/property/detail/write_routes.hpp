@@ -30,6 +30,7 @@
 #include "property/detail/entries.hpp"
 #include "property/detail/graph.hpp"
 #include "property/detail/observer_list.hpp"
+#include "property/detail/old_and_new.hpp"
 #include "property/detail/traits.hpp"
 
 namespace property::detail {
@@ -141,7 +142,7 @@ struct WriteRoutes {
                     return;
                 }
                 case Route::WithBefore:
-                    writeWithBefore(List::of(word), store, read, incoming);
+                    OldAndNew<T, PerThread>::write(List::of(word), store, read);
                     return;
                 case Route::Unused:
                     List::freeIfUnused(word);
@@ -296,32 +297,6 @@ private:
         return !std::is_class_v<T> || l.changeOnly != 0;
     }
 
-    /// The write while an observer of old and new values is connected: the value before is
-    /// copied first, each write into a copy of its own (so that the writes made while it is
-    /// announced keep theirs), and announced with the new one.
-    template <class Store, class Read>
-    static void writeWithBefore(List& l, Store& store, Read& read, const T* incoming) {
-        static_cast<void>(incoming);
-        if constexpr (std::is_class_v<T>) {
-            std::unique_ptr<T> before = copyOf(read());
-            store();
-            const bool changed = !same(*before, read());
-            Announcing::announce(l, read(), needOf(changed), before.get());
-            if (spareCopy() == nullptr) {
-                spareCopy() = std::move(before);  // the next copy reuses its room
-            }
-        } else {
-            T before = read();
-            if constexpr (std::is_same_v<decltype(store()), T>) {
-                before = store();  // an atomic step: the value it replaced is the value before
-            } else {
-                store();
-            }
-            const T now = read();
-            Announcing::announce(l, now, needOf(!(before == now)), &before);
-        }
-    }
-
     /// The write while a batch is open on this thread: stored and noted, once per property;
     /// the batch's end announces it (unless muted now) with whether any of its writes changed
     /// the value. Notes first, so that a std::bad_alloc stores nothing.
@@ -340,35 +315,6 @@ private:
 
     static std::size_t indexIn(const Graph& g, const Pending& note) noexcept {
         return static_cast<std::size_t>(&note - g.notes->list.data());
-    }
-
-    static bool same(const T& a, const T& b) {
-        if constexpr (is_equality_comparable<T>::value) {
-            return static_cast<bool>(a == b);
-        } else {
-            static_cast<void>(a);
-            static_cast<void>(b);
-            return false;
-        }
-    }
-
-    /// This thread's spare copy of a class-type value, whose room the next copy of a value
-    /// before a write reuses, so that a string of the same size is copied without allocating.
-    static std::unique_ptr<T>& spareCopy() noexcept {
-        thread_local std::unique_ptr<T> spare;
-        return spare;
-    }
-
-    /// A copy of `v`, made in the spare copy where there is one. May throw what copying `T`
-    /// throws, or std::bad_alloc.
-    static std::unique_ptr<T> copyOf(const T& v) {
-        std::unique_ptr<T> copy = std::move(spareCopy());
-        if (copy != nullptr) {
-            *copy = v;
-        } else {
-            copy = std::make_unique<T>(v);
-        }
-        return copy;
     }
 };
 
