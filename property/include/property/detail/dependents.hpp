@@ -15,8 +15,8 @@
 //   path. gateChain is set whenever the chain gains a link while the list exists, and cleared
 //   only by the list once it finds the chain empty.
 // - Destroying the word orphans the computed properties still reading the property
-//   (orphanAll, defined in graph.hpp, which knows what a computed property does then: this header
-//   is included through graph.hpp).
+//   (orphanAll, defined in graph_node.hpp, which knows what a computed property does then: this
+//   header is included through it).
 
 #include <cassert>
 #include <cstdint>

@@ -15,7 +15,10 @@
 //   (callInOrder), what a nested write does (writeNested) and what an observer's exception does
 //   (abandon);
 // - thread_policy.hpp: lists written by one thread or by several; dependents.hpp: the word and
-//   the chain of computed properties; write_routes.hpp: the routes of a write.
+//   the chain of computed properties; write_routes.hpp: the routes of a write; old_and_new.hpp:
+//   the write while an observer of old and new values is connected;
+// - graph_node.hpp, graph.hpp, batch_state.hpp: computed properties as the graph sees them, the
+//   propagation of writes through them, and what a thread keeps of its batches.
 //
 // Rules kept here:
 // - A new observer is called after those connected before it. One connected while an
