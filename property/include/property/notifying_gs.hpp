@@ -286,6 +286,9 @@ namespace detail {
 template <class T, class Base>
 struct Notifier {
     using GS = NotifyingGS<T, Base>;
+    using Routes = WriteRoutes<T, GS::PerThread>;
+    /// Whether the graph sees its writes (no computed property reads a thread-safe property).
+    static constexpr bool graphed = !GS::PerThread;
 
     /// The stored value: the `T` the getter-setter derives from for a class type (no copy), a
     /// read through `Base` for a primitive one, whose getter-setter holds it.
@@ -467,18 +470,22 @@ struct Update<T, NotifyingGS<T, Base>> {
 namespace detail {
 template <class T, class Base>
 struct Modify<T, NotifyingGS<T, Base>> {
+    using GS = NotifyingGS<T, Base>;
+
+    /// The in-place edit: the write's inlined chain, 1 of 4, as NotifyingGS::set is
+    /// (modify_push/notifying: a call would nearly double an edit without observers;
+    /// modify_push_1obs/property: a call to the write costs it half again).
     template <class Fn>
-    static void modify(NotifyingGS<T, Base>& gs, Fn& fn) {
+    PROPERTY_DETAIL_ALWAYS_INLINE static void modify(GS& gs, Fn& fn) {
         if (Notifier<T, Base>::quiet(gs)) {
             Modify<T, Base>::modify(gs, fn);
-        } else {
-            observed(gs, fn);
+            return;
         }
-    }
-
-    template <class Fn>
-    static void observed(NotifyingGS<T, Base>& gs, Fn& fn) {
-        Notifier<T, Base>::write(gs, [&] { Modify<T, Base>::modify(gs, fn); });
+        using Machinery = Notifier<T, Base>;
+        auto read = Machinery::reader(gs);
+        auto store = [&] { Modify<T, Base>::modify(gs, fn); };
+        Machinery::Routes::template write<Machinery::graphed>(Machinery::dependents(gs), store,
+                                                              read, nullptr);
     }
 };
 }  // namespace detail

@@ -24,6 +24,7 @@
 
 #include "property/connection.hpp"
 #include "property/detail/callback.hpp"
+#include "property/detail/config.hpp"
 #include "property/detail/traits.hpp"
 
 namespace property::detail {
@@ -51,35 +52,57 @@ constexpr unsigned needOf(bool changed) noexcept {
     return changed ? needChanged : needUnchanged;
 }
 
+/// storeNoting's comparing half: stores through `store` and compares the value `read()` returns
+/// before and after (before the store, with `*incoming` where that is the value being stored, to
+/// save a copy; where `store()` returns a `T`, an atomic step's, with the value it replaced).
+template <class T, class Store, class Read>
+bool storeComparing(Store& store, Read& read, const T* incoming);
+
+/// storeComparing for a class type, which copies: out of line, the slow path of a class-type
+/// write (modify_push_1obs/property, clang++: inline, it kept the write's store out of line).
+template <class T, class Store, class Read>
+PROPERTY_DETAIL_NOINLINE bool storeComparingCopies(Store& store, Read& read, const T* incoming) {
+    return storeComparing<T>(store, read, incoming);
+}
+
+template <class T, class Store, class Read>
+bool storeComparing(Store& store, Read& read, const T* incoming) {
+    if constexpr (std::is_same_v<decltype(store()), T>) {
+        static_cast<void>(incoming);
+        const T before = store();
+        return !static_cast<bool>(before == read());
+    } else {
+        if constexpr (std::is_class_v<T>) {
+            if (incoming != nullptr) {
+                const bool same = static_cast<bool>(*incoming == read());
+                store();
+                return !same;
+            }
+        }
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): store() changes it
+        const T before(read());
+        store();
+        return !static_cast<bool>(before == read());
+    }
+}
+
 /// The one store of a write that tells whether it changed the value: stores through `store`
-/// and, where `compare` and `T` has `==`, compares the value `read()` returns before and after
-/// (before the store, with `*incoming` where that is the value being stored, to save a copy;
-/// where `store()` returns a `T`, an atomic step's, with the value it replaced). Returns true
-/// where it did not compare.
+/// and, where `compare` and `T` has `==`, compares the values before and after
+/// (storeComparing). Returns true where it did not compare.
 template <class T, class Store, class Read>
 bool storeNoting(Store& store, Read& read, const T* incoming, bool compare) {
     if constexpr (is_equality_comparable<T>::value) {
         if (compare) {
-            if constexpr (std::is_same_v<decltype(store()), T>) {
-                const T before = store();
-                return !static_cast<bool>(before == read());
+            if constexpr (std::is_class_v<T>) {
+                return storeComparingCopies<T>(store, read, incoming);
             } else {
-                if constexpr (std::is_class_v<T>) {
-                    if (incoming != nullptr) {
-                        const bool same = static_cast<bool>(*incoming == read());
-                        store();
-                        return !same;
-                    }
-                }
-                // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): store() changes it
-                const T before(read());
-                store();
-                return !static_cast<bool>(before == read());
+                return storeComparing<T>(store, read, incoming);
             }
         }
     }
     static_cast<void>(incoming);
     static_cast<void>(compare);
+    static_cast<void>(read);
     store();
     return true;
 }

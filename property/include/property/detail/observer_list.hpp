@@ -33,6 +33,7 @@
 
 #include "property/connection.hpp"
 #include "property/detail/callback.hpp"
+#include "property/detail/config.hpp"
 #include "property/detail/dependents.hpp"
 #include "property/detail/entries.hpp"
 #include "property/detail/entry_index.hpp"
@@ -90,7 +91,7 @@ struct ObserverList : ListedDependents, ObserverListBase, ThreadPolicy<PerThread
     /// Frees the list `d` holds if no observer, mute or announcement needs it any more.
     static void freeIfUnused(Dependents& d) noexcept {
         ObserverList* l = in(d);
-        if (l != nullptr && l->live == 0 && l->mutes() == 0 && Threads::frame(*l) == nullptr) {
+        if (l != nullptr && l->live() == 0 && l->mutes() == 0 && Threads::frame(*l) == nullptr) {
             d.uninstall();
             delete l;
         }
@@ -116,22 +117,32 @@ struct ObserverList : ListedDependents, ObserverListBase, ThreadPolicy<PerThread
 
     /// Sets the gate from what its bits stand for.
     void refreshGate() noexcept {
-        const bool slow = live == 0 || mutes() != 0 || keeping() != 0;
+        const bool slow = live() == 0 || mutes() != 0 || keeping() != 0;
         gate =
             static_cast<std::uint8_t>((slow ? gateSlow : 0U) | (head != nullptr ? gateChain : 0U));
     }
 
     /// Counts an observer with `flags` in (`by` 1) or out (-1).
     void count(unsigned flags, int by) noexcept {
-        const auto step = static_cast<std::uint32_t>(by);  // wraps for -1, as intended
-        live += step;
+        std::uint64_t step = 1;
         if ((flags & (entryValues | entryEqualWrites)) == entryValues) {
-            changeOnly += step;
+            step |= std::uint64_t{1} << 32U;  // a change-only observer
         }
+        counts = by > 0 ? counts + step : counts - step;
         if ((flags & entryBefore) != 0) {
             rare->keeping += static_cast<std::size_t>(by);  // connecting made `rare`
         }
         refreshGate();
+    }
+
+    /// Observers connected.
+    [[nodiscard]] std::uint32_t live() const noexcept {
+        return static_cast<std::uint32_t>(counts & 0xFFFFFFFFU);
+    }
+
+    /// Observers connected that observe changes only.
+    [[nodiscard]] std::uint32_t changeOnly() const noexcept {
+        return static_cast<std::uint32_t>(counts >> 32U);
     }
 
     /// The live entry with this id, or null: found by the index where the list has one.
@@ -170,6 +181,13 @@ struct ObserverList : ListedDependents, ObserverListBase, ThreadPolicy<PerThread
             entries.popBack();
             return gone;
         }
+        return endElsewhere(id);
+    }
+
+    /// endConnection's other cases: an entry before the last, or an announcement running.
+    // Out of line: the slow path of a disconnect (connect_disconnect/property keeps the usual
+    // one inline).
+    PROPERTY_DETAIL_NOINLINE CallableBox* endElsewhere(std::uint64_t id) noexcept {
         Entry<T>* const e = find(id);
         if (e == nullptr) {
             return nullptr;
@@ -271,8 +289,10 @@ struct ObserverList : ListedDependents, ObserverListBase, ThreadPolicy<PerThread
     }
 
     Entries entries;
-    std::uint32_t live = 0;
-    std::uint32_t changeOnly = 0;
+    // Observers connected (low half) and, of those, change-only ones (high half): one word,
+    // loaded and stored whole, so that a load always takes the value of the store before it
+    // (connect_disconnect/property: two halves stored apart and loaded together stall it).
+    std::uint64_t counts = 0;
     std::unique_ptr<Rare> rare;
 
 private:

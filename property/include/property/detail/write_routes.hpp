@@ -182,7 +182,7 @@ struct WriteRoutes {
         if (l.keeping() != 0) {
             return Route::WithBefore;
         }
-        if (!PerThread && l.live == 0) {
+        if (!PerThread && l.live() == 0) {
             return Route::Unused;
         }
         if (!PerThread && (l.gate & gateChain) != 0 && l.head == nullptr) {
@@ -294,7 +294,7 @@ private:
     /// Whether a write compares the values before and after: a primitive one at every write
     /// (cheaper than the test), a class-type one while a change-only observer is connected.
     static bool comparing(const List& l) noexcept {
-        return !std::is_class_v<T> || l.changeOnly != 0;
+        return !std::is_class_v<T> || l.changeOnly() != 0;
     }
 
     /// The write while a batch is open on this thread: stored and noted, once per property;
