@@ -67,13 +67,9 @@ struct ObserverList : ListedDependents, ObserverListBase, ThreadPolicy<PerThread
     ObserverList& operator=(const ObserverList&) = delete;
     /// The scoped connections are told first: the callables destroyed after them may own some.
     ~ObserverList() {
-        for (Entry<T>& e : entries) {
-            orphanOwner(e);
-        }
+        std::for_each(entries.begin(), entries.end(), &orphanOwner);
         if (rare != nullptr) {
-            for (Entry<T>& e : rare->added) {
-                orphanOwner(e);
-            }
+            std::for_each(rare->added.begin(), rare->added.end(), &orphanOwner);
         }
     }
 
@@ -150,21 +146,17 @@ struct ObserverList : ListedDependents, ObserverListBase, ThreadPolicy<PerThread
         if (indexed()) {
             return rare->index.find(id, [this, id](std::uint32_t p) { return at(p, id); });
         }
-        for (Entry<T>& e : entries) {
-            countListSteps(1);
-            if (e.id == id && e.flags != 0) {
-                return &e;
-            }
-        }
-        if (rare != nullptr) {
-            for (Entry<T>& e : rare->added) {
+        auto search = [id](auto& v) -> Entry<T>* {
+            for (Entry<T>& e : v) {
                 countListSteps(1);
                 if (e.id == id && e.flags != 0) {
                     return &e;
                 }
             }
-        }
-        return nullptr;
+            return nullptr;
+        };
+        Entry<T>* found = search(entries);
+        return found == nullptr && rare != nullptr ? search(rare->added) : found;
     }
 
     /// Ends connection `id`, if it is live. Returns the callable let go of, for the caller to
