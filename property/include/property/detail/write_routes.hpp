@@ -106,60 +106,50 @@ struct WriteRoutes {
     // NOLINTNEXTLINE(misc-no-recursion): a graphed write is routed again once, ungraphed
     PROPERTY_DETAIL_NOINLINE static void writeRarely(Dependents& word, Store store, Read read,
                                                      const T* incoming) {
-        const Route r = settledRoute(word, Graphed);
-        switch (r) {
-            case Route::Quiet:
-            case Route::Muted:
-                store();
-                return;
-            case Route::Announced: {
-                List& l = List::of(word);
-                const bool changed = storeNoting<T>(store, read, incoming, comparing(l));
-                Announcing::announce(l, read(), needOf(changed));
-                return;
-            }
-            case Route::ComputedOnly:
-                store();
-                propagateUnobserved(word);
-                return;
-            case Route::Propagated:
-            case Route::Batched:
-            case Route::BatchedAtOnce:
-                if constexpr (Graphed) {
-                    writeThroughGraph(r, word, store, read, incoming);
-                }
-                return;
-            case Route::IdleElsewhere:
-                graphIdle(graph);
-                writeRarely<false>(word, store, read, incoming);
-                return;
-            case Route::Nested: {
-                List& l = List::of(word);
-                Announcing::writeNested(
-                    l, *static_cast<Frame<T, PerThread>*>(Threads::frame(l)),
-                    [&] { return storeNoting<T>(store, read, incoming, true); }, read);
-                return;
-            }
-            case Route::WithBefore:
-                OldAndNew<T, PerThread>::write(List::of(word), store, read);
-                return;
-            case Route::Unused:
-            case Route::StaleGate:
-                return;  // settled by settledRoute, which never returns them
-        }
-    }
-
-    /// The route of a write once the list has settled what it can on the way: an unused list is
-    /// freed and a stale gate refreshed, and the write then routed again.
-    static Route settledRoute(Dependents& word, bool graphed) noexcept {
         for (;;) {
-            const Route r = route(word, graphed);
-            if (r == Route::Unused) {
-                List::freeIfUnused(word);
-            } else if (r == Route::StaleGate) {
-                List::of(word).refreshGate();
-            } else {
-                return r;
+            const Route r = route(word, Graphed);
+            switch (r) {
+                case Route::Quiet:
+                case Route::Muted:
+                    store();
+                    return;
+                case Route::Announced: {
+                    List& l = List::of(word);
+                    const bool changed = storeNoting<T>(store, read, incoming, comparing(l));
+                    Announcing::announce(l, read(), needOf(changed));
+                    return;
+                }
+                case Route::ComputedOnly:
+                    store();
+                    propagateUnobserved(word);
+                    return;
+                case Route::Propagated:
+                case Route::Batched:
+                case Route::BatchedAtOnce:
+                    if constexpr (Graphed) {
+                        writeThroughGraph(r, word, store, read, incoming);
+                    }
+                    return;
+                case Route::IdleElsewhere:
+                    graphIdle(graph);
+                    writeRarely<false>(word, store, read, incoming);
+                    return;
+                case Route::Nested: {
+                    List& l = List::of(word);
+                    Announcing::writeNested(
+                        l, *static_cast<Frame<T, PerThread>*>(Threads::frame(l)),
+                        [&] { return storeNoting<T>(store, read, incoming, true); }, read);
+                    return;
+                }
+                case Route::WithBefore:
+                    OldAndNew<T, PerThread>::write(List::of(word), store, read);
+                    return;
+                case Route::Unused:
+                    List::freeIfUnused(word);
+                    continue;
+                case Route::StaleGate:
+                    List::of(word).refreshGate();
+                    continue;
             }
         }
     }
@@ -215,20 +205,28 @@ struct WriteRoutes {
                 return;
             }
         }
-        switch (settledRoute(word, false)) {
-            case Route::Announced:
-            case Route::WithBefore:  // the value before is not known: it stands for itself
-                Announcing::announce(List::of(word), read(), needOf(changed));
-                return;
-            case Route::Nested: {
-                List& l = List::of(word);
-                Announcing::writeNested(
-                    l, *static_cast<Frame<T, PerThread>*>(Threads::frame(l)),
-                    [changed] { return changed; }, read);
-                return;
+        for (;;) {
+            switch (route(word, false)) {
+                case Route::Announced:
+                case Route::WithBefore:  // the value before is not known: it stands for itself
+                    Announcing::announce(List::of(word), read(), needOf(changed));
+                    return;
+                case Route::Nested: {
+                    List& l = List::of(word);
+                    Announcing::writeNested(
+                        l, *static_cast<Frame<T, PerThread>*>(Threads::frame(l)),
+                        [changed] { return changed; }, read);
+                    return;
+                }
+                case Route::Unused:
+                    List::freeIfUnused(word);
+                    continue;
+                case Route::StaleGate:
+                    List::of(word).refreshGate();
+                    continue;
+                default:  // no list, or muted: announced to no observer
+                    return;
             }
-            default:  // no list, or muted: announced to no observer
-                return;
         }
     }
 
